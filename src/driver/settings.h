@@ -1,0 +1,44 @@
+// The run's settings: the composition tunables, the two marks, the file names and the run
+// flags, with their defaults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace mojak {
+
+/// Room of a file-name field, its terminating zero not counted.
+inline constexpr std::size_t kPathRoom = 81;
+/// Room of a mark field (`kt`, `tt`).
+inline constexpr std::size_t kMarkRoom = 41;
+
+struct Settings {
+  std::int16_t mn = 1;               // fewest clauses in a sentence
+  std::int16_t mx = 5;               // most clauses in a sentence
+  std::int16_t sn = 6;               // sentences per paragraph
+  std::int16_t rc = 2;               // repetition-check strength (0 to 10)
+  std::int16_t sc = 60;              // subject written when the draw is above this
+  std::int16_t sh = 70;              // adverbial written when the draw is above this
+  std::int16_t jt = 50;              // transitive predicate when the draw is below this
+  std::int16_t sz = 50;              // conjunctive phrase ends a clause when the draw is below this
+  std::int16_t bm = 50;              // sentence-end phrase when the draw is below this
+  std::string kt = "\x81\x42";       // 。 full-stop mark
+  std::string tt = "\x81\x41";       // 、 comma mark
+  std::int16_t paragraph_limit = 0;  // paragraphs still to write; 0 means no limit
+  std::string dictionary_path;
+  std::string output_path;
+  bool screen_off = false;
+  bool file_off = false;
+  bool dictionary_given = false;
+  bool output_given = false;
+};
+
+/// \a value brought into [low, high].
+std::int64_t clamp_setting(std::int64_t value, std::int64_t low, std::int64_t high);
+
+/// A decimal number as the user writes it: blanks and tabs skipped, one optional sign, digits
+/// up to the first other byte, no digits meaning 0. The value saturates far beyond any range a
+/// setting has, so clamping it gives what its true value would.
+std::int64_t read_decimal(const char* text, const char* end);
+
+}  // namespace mojak

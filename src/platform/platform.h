@@ -1,0 +1,71 @@
+// The seam between a run and the world outside the process: clock, standard streams,
+// the console, the keyboard, files and signals. The real form talks to Linux; tests
+// hand the run a scripted one.
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mojak {
+
+/// A file opened for reading, read in raw bytes.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  /// Reads up to \a size bytes into \a buffer; returns the count, 0 at the end, -1 on error.
+  virtual long read(char* buffer, std::size_t size) = 0;
+};
+
+/// A file opened for appending; bytes are written as given, no line-end translation.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  /// Writes all \a size bytes; false if any could not be written.
+  virtual bool write(const char* data, std::size_t size) = 0;
+  /// Closes the file; false if that fails. Closing twice is harmless.
+  virtual bool close() = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  /// Calendar time in seconds.
+  virtual std::time_t now() = 0;
+  /// Local date and time of \a t as "%a %b %d %H:%M:%S %Y\n".
+  virtual std::string local_time_text(std::time_t t) = 0;
+
+  /// Reads one line of standard input without its line end; false when input is exhausted
+  /// before any byte of a line.
+  virtual bool read_line(std::string& line) = 0;
+
+  /// Writes the program's own text (prompts, banners, messages) to standard output.
+  virtual void write_stdout(std::string_view text) = 0;
+  /// Writes text that came from outside (a phrase, a mark, a name, a directive line) to
+  /// standard output.
+  virtual void write_stdout_data(std::string_view text) = 0;
+  /// Writes generated text to the console, which reaches the screen even when standard output
+  /// is redirected.
+  virtual void write_console(std::string_view text) = 0;
+  /// Hands everything held for the screen to it; called after each sentence and at the end.
+  virtual void flush_screen() = 0;
+
+  virtual std::unique_ptr<ByteSource> open_read(const std::string& name) = 0;
+  /// Opens \a name for appending, creating it when absent; null if it cannot be opened.
+  virtual std::unique_ptr<OutputFile> open_append(const std::string& name) = 0;
+
+  /// Puts the keyboard into composition mode (keys seen at once, never echoed); leaving it
+  /// restores the terminal as it was. Both are harmless to repeat.
+  virtual void enter_composition_mode() = 0;
+  virtual void leave_composition_mode() = 0;
+  /// Polls the keyboard without waiting; a waiting key press is read whole and discarded.
+  virtual bool key_pressed() = 0;
+
+  /// The number of a terminating signal that has arrived (SIGINT, SIGTERM, SIGHUP), or 0.
+  virtual int pending_signal() = 0;
+};
+
+}  // namespace mojak

@@ -1,0 +1,144 @@
+// The scripted platform for in-process runs.
+#include "fake_platform.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstring>
+
+namespace mojak::testing {
+
+namespace {
+
+class MemoryFile : public OutputFile {
+ public:
+  MemoryFile(FakePlatform& platform, std::string name) : platform_(platform), name_(name) {}
+  bool write(const char* data, std::size_t size) override {
+    if (closed_) return false;
+    auto limit = platform_.room.find(name_);
+    if (limit != platform_.room.end()) {
+      std::size_t taken = std::min(size, limit->second);
+      platform_.disk[name_].append(data, taken);
+      limit->second -= taken;
+      if (taken < size) return false;
+      return true;
+    }
+    platform_.disk[name_].append(data, size);
+    return true;
+  }
+  bool close() override {
+    closed_ = true;
+    return true;
+  }
+
+ private:
+  FakePlatform& platform_;
+  std::string name_;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+bool FakePlatform::read_line(std::string& line) {
+  line.clear();
+  if (typed.empty()) return false;
+  std::size_t end = typed.find('\n');
+  if (end == std::string::npos) {
+    line = typed;
+    typed.clear();
+  } else {
+    line = typed.substr(0, end);
+    typed.erase(0, end + 1);
+  }
+  return true;
+}
+
+void FakePlatform::write_stdout(std::string_view text) {
+  out.append(text);
+  screen.append(text);
+}
+
+void FakePlatform::write_console(std::string_view text) {
+  console.append(text);
+  screen.append(text);
+}
+
+std::unique_ptr<ByteSource> FakePlatform::open_read(const std::string& name) {
+  opened_for_reading.push_back(name);
+  auto file = disk.find(name);
+  if (file == disk.end() || directories.count(name)) return nullptr;
+  return std::make_unique<StringSource>(file->second);
+}
+
+std::unique_ptr<OutputFile> FakePlatform::open_append(const std::string& name) {
+  if (directories.count(name)) return nullptr;
+  disk[name];  // created when absent
+  return std::make_unique<MemoryFile>(*this, name);
+}
+
+void FakePlatform::enter_composition_mode() {
+  composition_mode = true;
+  ++composition_entered;
+}
+
+bool FakePlatform::key_pressed() {
+  ++polls;
+  return key_at_poll != 0 && polls >= key_at_poll;
+}
+
+int FakePlatform::pending_signal() {
+  return signal_at_poll != 0 && polls + 1 >= signal_at_poll ? signal_number : 0;
+}
+
+long StringSource::read(char* buffer, std::size_t size) {
+  std::size_t n = std::min({size, chunk_, bytes_.size() - position_});
+  std::memcpy(buffer, bytes_.data() + position_, n);
+  position_ += n;
+  return static_cast<long>(n);
+}
+
+std::string sjis(std::string_view utf8) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string input(utf8);
+  std::string output(input.size() * 2 + 4, '\0');
+  char* in = input.data();
+  std::size_t in_left = input.size();
+  char* out = output.data();
+  std::size_t out_left = output.size();
+  std::size_t result = iconv(cd, &in, &in_left, &out, &out_left);
+  iconv_close(cd);
+  EXPECT_NE(result, static_cast<std::size_t>(-1)) << "not encodable in CP932: " << utf8;
+  output.resize(output.size() - out_left);
+  return output;
+}
+
+std::string dictionary_file(const std::vector<std::string>& utf8_lines) {
+  std::string bytes;
+  for (const std::string& line : utf8_lines) bytes += sjis(line) + "\r\n";
+  return bytes;
+}
+
+std::string screen_banner() {
+  std::string waves;
+  for (int i = 0; i < 23; ++i) waves += sjis("～");
+  return waves + "\n" + sjis("　　自動作文ソフト『モジャクルン』Ver.1.60    \n") + waves + "\n";
+}
+
+std::string file_banner(const std::string& time_text, const std::string& dictionary_path) {
+  std::string waves;
+  for (int i = 0; i < 37; ++i) waves += sjis("～");
+  return crlf(waves + "\n" + sjis("　　自動作文ソフト『モジャクルン』Ver.1.60    ") + time_text +
+              waves + "\n" + sjis("辞書ファイル名:") + dictionary_path + "\n\n");
+}
+
+std::string crlf(std::string_view text) {
+  std::string result;
+  for (char c : text) {
+    if (c == '\n') result += '\r';
+    result += c;
+  }
+  return result;
+}
+
+}  // namespace mojak::testing
