@@ -87,7 +87,9 @@ bool FakePlatform::key_pressed() {
 }
 
 int FakePlatform::pending_signal() {
-  return signal_at_poll != 0 && polls + 1 >= signal_at_poll ? signal_number : 0;
+  const bool arrived =
+      composition_entered > 0 && signal_at_poll != 0 && polls + 1 >= signal_at_poll;
+  return arrived ? signal_number : 0;
 }
 
 long StringSource::read(char* buffer, std::size_t size) {

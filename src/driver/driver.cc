@@ -3,6 +3,7 @@
 
 #include "cli/options.h"
 #include "dictionary/loader.h"
+#include "driver/compose.h"
 #include "driver/messages.h"
 #include "driver/run.h"
 #include "phrase/picker.h"
@@ -54,13 +55,6 @@ void start_up(Run& run, const std::vector<std::string>& arguments) {
 
 void write_current(Run& run) { put_phrase(run, run.current_phrase.view()); }
 
-int draw_clause_count(Run& run) {
-  const Settings& s = run.settings;
-  const double v = (s.mx - s.mn + 1) * random_fraction(run.random) + s.mn;
-  int count = std::abs(static_cast<int>(v));
-  return count < 1 ? 1 : count;
-}
-
 void compose_clause(Run& run, bool last, bool& force_subject) {
   const Settings& s = run.settings;
   if (random_percent(run.random) > s.sh) {
@@ -105,7 +99,7 @@ void compose_clause(Run& run, bool last, bool& force_subject) {
 }
 
 void compose_sentence(Run& run) {
-  const int count = draw_clause_count(run);
+  const int count = clause_count(run.settings.mn, run.settings.mx, random_fraction(run.random));
   bool force_subject = true;
   for (int clause = 1; clause <= count; ++clause)
     compose_clause(run, clause == count, force_subject);
@@ -137,6 +131,12 @@ void compose(Run& run) {
 }
 
 }  // namespace
+
+int clause_count(int mn, int mx, double f) {
+  const double v = (mx - mn + 1) * f + mn;
+  const int count = std::abs(static_cast<int>(v));  // truncated toward zero
+  return count < 1 ? 1 : count;
+}
 
 int run_program(Platform& platform, const std::vector<std::string>& arguments) {
   Run run(platform);

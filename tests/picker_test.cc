@@ -1,0 +1,97 @@
+// The picker: the draw of an item, the cooldown test, and empty categories.
+#include "phrase/picker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "driver/run.h"
+#include "fake_platform.h"
+
+namespace mojak {
+namespace {
+
+using testing::FakePlatform;
+
+// A run whose dictionary has the given number of items per category, named "c<k>i<n>".
+struct PickerRun {
+  FakePlatform platform;
+  Run run{platform};
+
+  PickerRun(std::array<int, kCategoryCount> category_sizes, int rc, std::uint16_t seed) {
+    Dictionary& d = run.dictionary;
+    for (int k = 0; k < kCategoryCount; ++k) {
+      d.category_first[k] = d.item_count;
+      for (int n = 0; n < category_sizes[k]; ++n)
+        d.add_item("c" + std::to_string(k) + "i" + std::to_string(n));
+      d.category_last[k] = d.item_count - 1;
+      d.category_size[k] = category_sizes[k];
+      d.cooldown_span[k] = std::min(255, category_sizes[k] * rc / 10);
+    }
+    random_seed(run.random, seed);
+    random_seed(reference, seed);
+  }
+  std::string pick(PhraseCategory c) {
+    pick_phrase(run, c);
+    return std::string(run.current_phrase.view());
+  }
+  // Draws made since the last call (or since seeding).
+  int draws() {
+    for (int n = 0; n < 100000; ++n) {
+      if (reference.state == run.random.state) return n;
+      random_next(reference);
+    }
+    return -1;
+  }
+  RandomGenerator reference;
+};
+
+TEST(Picker, TheDrawMapsKOntoTheCategory) {
+  // Seed 1 gives k = 16838, 5758, 10113, 17515: with three items, ⌊3k/32768⌋ = 1, 0, 0, 1.
+  PickerRun p({2, 3, 0, 0, 0, 0, 0}, 0, 1);
+  EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i1");
+  EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i0");
+  EXPECT_EQ(p.run.previous_phrase.view(), "c1i1");
+  EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i0");
+  EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i1");
+  EXPECT_EQ(p.draws(), 4);  // with rc 0 nothing is refused: one draw a pick
+}
+
+TEST(Picker, ARecentlyUsedItemIsRefusedByItsCooldown) {
+  // One item and rc 10: its span is 1. The second pick refuses it once, lowering its counter
+  // to 0, and accepts it at the next draw.
+  PickerRun p({1, 0, 0, 0, 0, 0, 0}, 10, 7);
+  EXPECT_EQ(p.pick(PhraseCategory::Noun), "c0i0");
+  EXPECT_EQ(p.draws(), 1);
+  EXPECT_EQ(p.run.dictionary.cooldown[0], 1);
+  EXPECT_EQ(p.pick(PhraseCategory::Noun), "c0i0");
+  EXPECT_EQ(p.draws(), 2);
+  EXPECT_EQ(p.run.dictionary.cooldown[0], 1);
+}
+
+TEST(Picker, EachRefusalLowersTheCounterByOne) {
+  PickerRun p({0, 0, 1, 0, 0, 0, 0}, 2, 3);
+  p.run.dictionary.cooldown[0] = 3;  // drawn four times: 3 → 2 → 1 → 0, then accepted
+  EXPECT_EQ(p.pick(PhraseCategory::Adverbial), "c2i0");
+  EXPECT_EQ(p.draws(), 4);
+  EXPECT_EQ(p.run.dictionary.cooldown[0], 0);  // the span of a one-item category at rc 2
+}
+
+TEST(Picker, AnEmptyCategoryYieldsTheEmptyPhraseWithoutADraw) {
+  // Empty categories in the middle and at the end never lend an item of another category.
+  PickerRun p({1, 0, 1, 0, 0, 0, 0}, 2, 5);
+  EXPECT_EQ(p.pick(PhraseCategory::Noun), "c0i0");
+  EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "");
+  EXPECT_EQ(p.run.previous_phrase.view(), "c0i0");
+  EXPECT_EQ(p.pick(PhraseCategory::SentenceEnd), "");
+  EXPECT_EQ(p.draws(), 1);
+}
+
+TEST(Picker, TheFirstPickSeesAnEmptyPreviousPhrase) {
+  PickerRun p({1, 0, 0, 0, 0, 0, 0}, 0, 9);
+  p.pick(PhraseCategory::Noun);
+  EXPECT_EQ(p.run.previous_phrase.view(), "");
+}
+
+}  // namespace
+}  // namespace mojak
