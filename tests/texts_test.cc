@@ -12,6 +12,7 @@ namespace {
 using testing::sjis;
 
 TEST(Texts, ReadAsWritten) {
+  const Settings defaults;
   struct Case {
     std::string_view bytes;
     const char* text;
@@ -29,8 +30,8 @@ TEST(Texts, ReadAsWritten) {
       {messages::kOutputUnavailable, "\nError:出力ファイルが作れません"},
       {messages::kCountReport, "個の語句を読み込みました\n\n"},
       {messages::kNameTooLong, "\nError:ファイル名が長すぎます(81バイトまで)"},
-      {Settings().kt, "。"},
-      {Settings().tt, "、"},
+      {defaults.kt, "。"},
+      {defaults.tt, "、"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.bytes, sjis(c.text)) << c.text;
   EXPECT_EQ(messages::kWaveDash, "\x81\x60");  // the banners' wave dash is these two bytes

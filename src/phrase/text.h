@@ -20,7 +20,7 @@ class PhraseBuffer {
   /// Replaces the content; a longer text keeps its first kTextRoom bytes.
   void assign(std::string_view text) {
     length_ = text.size() < kTextRoom ? text.size() : kTextRoom;
-    std::memmove(bytes_.data(), text.data(), length_);
+    if (length_ > 0) std::memmove(bytes_.data(), text.data(), length_);
   }
   /// Shortens the content to its first \a length bytes.
   void truncate(std::size_t length) {
@@ -29,7 +29,7 @@ class PhraseBuffer {
   /// Appends as much of \a text as there is room for.
   void append(std::string_view text) {
     std::size_t n = text.size() < kTextRoom - length_ ? text.size() : kTextRoom - length_;
-    std::memcpy(bytes_.data() + length_, text.data(), n);
+    if (n > 0) std::memcpy(bytes_.data() + length_, text.data(), n);
     length_ += n;
   }
 
