@@ -250,6 +250,27 @@ TEST(OpenFiles, FailuresEndTheRun) {
   }
 }
 
+TEST(OpenFiles, TheDefaultNameFallsBackToTheInstalledDictionary) {
+  const std::string installed = installed_dictionary_path();
+  ASSERT_TRUE(installed.ends_with("/share/mojak/mojak.mj1")) << installed;
+  {
+    auto o = open_both("\nout\n", {installed});
+    EXPECT_EQ(o->status, 0);
+    EXPECT_EQ(o->platform.opened_for_reading, (std::vector<std::string>{"mojak.mj1", installed}));
+    EXPECT_EQ(o->run.settings.dictionary_path, installed) << "the header names the file used";
+  }
+  {
+    auto o = open_both("\nout\n", {installed, "mojak.mj1"});
+    EXPECT_EQ(o->platform.opened_for_reading, std::vector<std::string>{"mojak.mj1"});
+    EXPECT_EQ(o->run.settings.dictionary_path, "mojak.mj1");
+  }
+  for (const char* typed : {"mojak\nout\n", "mojak.mj1\nout\n"}) {
+    auto o = open_both(typed, {installed});
+    EXPECT_EQ(o->status, 1) << "a name the user gave is not looked up elsewhere: " << typed;
+    EXPECT_EQ(o->platform.opened_for_reading, std::vector<std::string>{"mojak.mj1"});
+  }
+}
+
 TEST(OpenFiles, ANameThatDoesNotFitIsRefusedNotCut) {
   const std::string fits(77, 'f');  // with ".mj1": 81 bytes, the room there is
   auto ok = open_both(fits + "\nout\n", {fits + ".mj1"});

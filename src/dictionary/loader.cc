@@ -63,16 +63,27 @@ void check_room(Run& run, const std::string& name) {
 
 }  // namespace
 
+std::string installed_dictionary_path() {
+  return std::string(MOJAK_DATA_DIR "/") + std::string(messages::kDefaultDictionary);
+}
+
 std::unique_ptr<ByteSource> open_dictionary(Run& run) {
   Settings& s = run.settings;
   if (!s.dictionary_given) s.dictionary_path = ask_name(run, messages::kDictionaryPrompt);
-  if (s.dictionary_path.empty()) {
+  const bool default_name = s.dictionary_path.empty();
+  if (default_name) {
     s.dictionary_path = messages::kDefaultDictionary;
   } else if (s.dictionary_path.find('.') == std::string::npos) {
     s.dictionary_path += messages::kDictionaryExtension;
   }
   check_room(run, s.dictionary_path);
   std::unique_ptr<ByteSource> source = run.platform.open_read(s.dictionary_path);
+  if (!source && default_name) {
+    // The installed program works from any directory; a name the user gave is never looked
+    // up anywhere else.
+    source = run.platform.open_read(installed_dictionary_path());
+    if (source) s.dictionary_path = installed_dictionary_path();
+  }
   if (!source) fatal_error(run, messages::kDictionaryMissing);
   run.platform.write_stdout("\n");
   return source;

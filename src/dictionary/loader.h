@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -35,6 +36,9 @@ class DosLineReader {
   char line_[kLinePiece];
 };
 
+/// Where the installed program keeps its dictionary, used when the default name is not found in
+/// the current directory.
+std::string installed_dictionary_path();
 /// Settles the dictionary's name (asking for it unless given) and opens it.
 std::unique_ptr<ByteSource> open_dictionary(Run& run);
 /// Reads the dictionary from \a source into the run's Dictionary, applying its directives.
