@@ -148,8 +148,11 @@ std::string sized_dictionary(const std::vector<std::string>& first,
   std::vector<std::string> lines = first;
   for (int k = 0; k < 7; ++k) {
     if (k == 6) lines.insert(lines.end(), last.begin(), last.end());
-    for (int i = 0; i < 5 + k; ++i)
-      lines.push_back("p" + std::to_string(k) + "." + std::to_string(i));
+    for (int i = 0; i < 5 + k; ++i) {
+      std::ostringstream phrase;
+      phrase << 'p' << k << '.' << i;
+      lines.push_back(phrase.str());
+    }
     lines.push_back("@");
   }
   return dictionary_file(lines);
