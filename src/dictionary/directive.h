@@ -1,6 +1,7 @@
 // Dictionary directives: lines of a dictionary that set the composition tunables and marks.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace mojak {
@@ -10,5 +11,9 @@ struct Run;
 /// Applies one directive line (as read, its line feed still on it) to the run's settings, or
 /// prints a warning naming the dictionary and the line.
 void apply_directive(Run& run, std::string_view line);
+
+/// The text between the first two double quotes of a whole directive line (possibly empty);
+/// absent when the line is longer than 40 bytes or has fewer than two double quotes.
+std::optional<std::string_view> quoted_text(std::string_view line);
 
 }  // namespace mojak
