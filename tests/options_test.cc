@@ -1,0 +1,438 @@
+// The command line: argument vectors read into the settings with their warnings, the usage
+// text, and whole runs, in the test process and of the built program, that the options steer.
+#include "cli/options.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+#include "fake_platform.h"
+
+namespace mojak {
+namespace {
+
+using testing::sjis;
+
+std::string warning(const std::string& argument) {
+  return sjis("Warning:下記オプションは無効です\n") + argument + "\n\n";
+}
+
+std::string usage() {
+  return sjis(
+      "command option:\n"
+      " -i[filename]  辞書ファイルの指定     -n  画面表示を抑制\n"
+      " -o[filename]  出力ファイルの指定     -v  ファイル出力しない\n"
+      " -s[1-32000]   出力する段落数\n"
+      "\n"
+      "data option:\n"
+      " -MN[1-100]    一文の長さ(最小)       -JT[0-100]   他動詞の割合\n"
+      " -MX[1-100]    一文の長さ(最大)       -SZ[0-100]   接続句の割合\n"
+      " -SN[1-32000]  一段落の文の個数       -BM[0-100]   文末句の割合\n"
+      " -RC[0-10]     語句の重複チェック     -KT\"文字列\"  句点\n"
+      " -SC[0-100]    主語を省略する割合     -TT\"文字列\"  読点\n"
+      " -SH[0-100]    副詞句を省略する割合\n");
+}
+
+// The fields the option reader writes; the rest of the settings are never touched by it.
+struct Fields {
+  std::string dictionary_path{};
+  bool dictionary_given = false;
+  std::string output_path{};
+  bool output_given = false;
+  int paragraph_limit = 0;
+  bool screen_off = false;
+  bool file_off = false;
+};
+
+struct ParseCase {
+  std::vector<std::string> arguments;  // after the program name
+  Fields expected;
+  std::vector<std::string> refused;  // each warning's argument, in order
+  bool help = false;                 // the usage text follows the warnings and the run ends
+};
+
+TEST(ParseCommandLine, SettingsAndWarnings) {
+  const std::string a100(100, 'a'), b100(100, 'b'), x100(100, 'x');
+  const ParseCase cases[] = {
+      // Dictionary name: both forms, both prefixes, either case.
+      {{"-iwords"}, {.dictionary_path = "words", .dictionary_given = true}, {}},
+      {{"-i", "words"}, {.dictionary_path = "words", .dictionary_given = true}, {}},
+      {{"/Iwords"}, {.dictionary_path = "words", .dictionary_given = true}, {}},
+      {{"-i"}, {}, {"-i"}},
+      {{"-i", "-n"}, {.screen_off = true}, {"-i"}},
+      {{"-i", "-"}, {}, {"-i", "-"}},
+      {{"-i", "a", "-i", "b"}, {.dictionary_path = "a", .dictionary_given = true}, {"-i", "b"}},
+      {{"-i", ""}, {.dictionary_given = true}, {}},
+      {{"-i", "", "-iwords"}, {.dictionary_path = "words", .dictionary_given = true}, {}},
+      // Output name; an absolute path must be attached.
+      {{"-o", "out.txt"}, {.output_path = "out.txt", .output_given = true}, {}},
+      {{"-o", "/tmp/out.txt"}, {}, {"-o", "/tmp/out.txt"}},
+      {{"-o/tmp/out.txt"}, {.output_path = "/tmp/out.txt", .output_given = true}, {}},
+      {{"-o", "./out.txt"}, {.output_path = "./out.txt", .output_given = true}, {}},
+      {{"-Oa", "-ob"}, {.output_path = "a", .output_given = true}, {"-ob"}},
+      // The screen and file switches, and what they exclude, by order.
+      {{"-n", "-v"}, {.screen_off = true}, {"-v"}},
+      {{"-v", "-n"}, {.file_off = true}, {"-n"}},
+      {{"-v", "-o", "name"}, {.file_off = true}, {"-o", "name"}},
+      {{"-o", "name", "-v"}, {.output_path = "name", .output_given = true}, {"-v"}},
+      {{"-n", "-n"}, {.screen_off = true}, {}},
+      {{"-N"}, {.screen_off = true}, {}},
+      {{"/v"}, {.file_off = true}, {}},
+      {{"-nn", "-verbose"}, {}, {"-nn", "-verbose"}},
+      // Paragraph count: read by its true value, then clamped.
+      {{"-s", "abc"}, {.paragraph_limit = 1}, {}},
+      {{"-s0"}, {.paragraph_limit = 1}, {}},
+      {{"-s-5"}, {.paragraph_limit = 1}, {}},
+      {{"-s99999"}, {.paragraph_limit = 32000}, {}},
+      {{"-s", "5"}, {.paragraph_limit = 5}, {}},
+      {{"-S32000"}, {.paragraph_limit = 32000}, {}},
+      {{"-s", " \t+12x"}, {.paragraph_limit = 12}, {}},
+      {{"-s4294967298"}, {.paragraph_limit = 32000}, {}},  // 2^32 + 2, wraps to 2 if truncated
+      {{"-s-99999999999999999999999"}, {.paragraph_limit = 1}, {}},
+      {{"-s", "-5"}, {}, {"-s", "-5"}},
+      {{"-s10", "-s20"}, {.paragraph_limit = 10}, {"-s20"}},
+      {{"-SN10"}, {.paragraph_limit = 1}, {}},
+      // Arguments that select no option.
+      {{"-MN5"}, {}, {"-MN5"}},
+      {{"-", "/"}, {}, {"-", "/"}},
+      {{"", "words"}, {}, {"", "words"}},
+      {{"-" + sjis("あ")}, {}, {"-" + sjis("あ")}},
+      // Only the first 80 bytes of an argument count.
+      {{x100}, {}, {x100.substr(0, 80)}},
+      {{"-q" + x100}, {}, {("-q" + x100).substr(0, 80)}},
+      {{"-i" + a100}, {.dictionary_path = a100.substr(0, 78), .dictionary_given = true}, {}},
+      {{"-i", b100}, {.dictionary_path = b100.substr(0, 80), .dictionary_given = true}, {}},
+      {{"-n" + x100}, {}, {("-n" + x100).substr(0, 80)}},
+      // Help ends the reading at once; what came before it has taken effect.
+      {{"-h"}, {}, {}, true},
+      {{"-H"}, {}, {}, true},
+      {{"-?"}, {}, {}, true},
+      {{"/?"}, {}, {}, true},
+      {{"-x", "-s3", "-help", "-y", "-v"}, {.paragraph_limit = 3}, {"-x"}, true},
+      {{"-i", "-h", "words"}, {}, {"-i"}, true},
+  };
+  for (const ParseCase& c : cases) {
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += "[" + a + "] ";
+    SCOPED_TRACE(shown);
+    testing::FakePlatform platform;
+    mojak::Run run(platform);
+    std::vector<std::string> arguments{"mojak"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    bool ended = false;
+    try {
+      parse_command_line(run, arguments);
+    } catch (const ProgramExit& exit) {
+      ended = true;
+      EXPECT_EQ(exit.status, 0);
+    }
+    EXPECT_EQ(ended, c.help);
+
+    std::string expected_out;
+    for (const std::string& a : c.refused) expected_out += warning(a);
+    if (c.help) expected_out += usage();
+    EXPECT_EQ(platform.out, expected_out);
+
+    const Settings& s = run.settings;
+    const Fields& e = c.expected;
+    EXPECT_EQ(s.dictionary_path, e.dictionary_path);
+    EXPECT_EQ(s.dictionary_given, e.dictionary_given);
+    EXPECT_EQ(s.output_path, e.output_path);
+    EXPECT_EQ(s.output_given, e.output_given);
+    EXPECT_EQ(s.paragraph_limit, e.paragraph_limit);
+    EXPECT_EQ(s.screen_off, e.screen_off);
+    EXPECT_EQ(s.file_off, e.file_off);
+  }
+}
+
+TEST(ShowUsage, PrintsBothBlocks) {
+  testing::FakePlatform platform;
+  mojak::Run run(platform);
+  show_usage(run);
+  EXPECT_EQ(platform.out, usage());
+  EXPECT_EQ(platform.console, "");
+}
+
+// Two phrases a section; no phrase holds the full-stop mark, so sentences can be counted.
+const std::vector<std::string> kFixtureLines = {
+    "' fixture for the command-line runs",
+    "猫",
+    "古時計",
+    "@名詞",
+    "は",
+    "が",
+    "@主語",
+    "静かに",
+    "毎朝",
+    "@副詞句",
+    "歌う",
+    "走る",
+    "@他動詞",
+    "を見る",
+    "に出る",
+    "@名詞述語",
+    "ので",
+    "けれど",
+    "@接続句",
+    "のだ",
+    "そうだ",
+    "@文末句",
+};
+std::string count_report() { return sjis("14個の語句を読み込みました\n\n"); }  // the fixture's 14
+std::string dictionary_prompt() { return sjis("辞書ファイル名＝"); }
+std::string output_prompt() { return sjis("出力ファイル名＝"); }
+
+// The run's start on standard output: the erase sequence and the screen banner.
+std::string opening() { return "\x1b[2J" + testing::screen_banner(); }
+
+// Whole runs in the test process: which files a given or empty name opens, and which prompts
+// the options spare.
+TEST(CommandLineRun, NamesSkipPrompts) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string dictionary_on_disk;
+    std::string expected_start;  // standard output up to the composed text
+    std::string output_file;     // empty: no file may be created
+  } cases[] = {
+      {{"-i", "", "-o", "out", "-s", "1"}, "mojak.mj1", opening() + "\n" + count_report(), "out"},
+      {{"-iwords", "-v", "-s", "1"}, "words.mj1", opening() + "\n" + count_report(), ""},
+      {{"-s", "1"},
+       "mojak.mj1",
+       opening() + dictionary_prompt() + "\n" + count_report() + output_prompt(),
+       "mojak.txt"},
+      {{"-ofile.txt", "-s1"},
+       "mojak.mj1",
+       opening() + dictionary_prompt() + "\n" + count_report(),
+       "file.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dictionary_on_disk + " " + c.output_file);
+    testing::FakePlatform platform;
+    platform.disk[c.dictionary_on_disk] = testing::dictionary_file(kFixtureLines);
+    std::vector<std::string> arguments{"mojak"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(run_program(platform, arguments), 0);
+    EXPECT_EQ(platform.opened_for_reading, std::vector<std::string>{c.dictionary_on_disk});
+    EXPECT_EQ(platform.out.substr(0, c.expected_start.size()), c.expected_start);
+    EXPECT_EQ(platform.disk.size(), c.output_file.empty() ? 1u : 2u);
+    if (!c.output_file.empty()) {
+      EXPECT_TRUE(platform.disk.count(c.output_file));
+    }
+  }
+}
+
+// --- The built program, run in a scratch directory with no terminal and stdin from /dev/null.
+
+namespace fs = std::filesystem;
+
+struct Finished {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class BinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "mojak-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    cwd_ = root_ / "cwd";
+    fs::create_directory(cwd_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void put_file(const std::string& name, const std::string& bytes) {
+    std::ofstream(cwd_ / name, std::ios::binary) << bytes;
+  }
+  std::string file(const std::string& name) {
+    std::ifstream in(cwd_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> listing() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(cwd_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Runs the program in its own session, so that it has no controlling terminal: its console
+  // text then goes to standard output with everything else, and no key can end it.
+  Finished run(const std::vector<std::string>& arguments) {
+    Finished result;
+    const fs::path err_path = root_ / "stderr";
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) {
+      ADD_FAILURE() << "pipe";
+      return result;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+      setsid();
+      if (chdir(cwd_.c_str()) != 0) _exit(126);
+      int in = open("/dev/null", O_RDONLY);
+      int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(in, STDIN_FILENO);
+      dup2(pipe_fds[1], STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      close(pipe_fds[0]);
+      close(pipe_fds[1]);
+      std::vector<char*> argv{const_cast<char*>(MOJAK_BINARY)};
+      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(MOJAK_BINARY, argv.data());
+      _exit(127);
+    }
+    close(pipe_fds[1]);
+    // A run that never ends is a failure, not a hang of the suite.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    char buffer[4096];
+    for (;;) {
+      pollfd readable{pipe_fds[0], POLLIN, 0};
+      if (poll(&readable, 1, 100) > 0) {
+        ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        result.out.append(buffer, static_cast<std::size_t>(n));
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(child, SIGKILL);
+        ADD_FAILURE() << "the program did not end";
+        break;
+      }
+    }
+    close(pipe_fds[0]);
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+    std::ifstream err_in(err_path, std::ios::binary);
+    result.err.assign(std::istreambuf_iterator<char>(err_in), {});
+    return result;
+  }
+
+  fs::path root_, cwd_;
+};
+
+// Counts the full-stop marks of a Shift-JIS text character by character, so that a trail byte
+// is never taken for the start of one.
+int count_full_stops(std::string_view text) {
+  const std::string mark = sjis("。");
+  int count = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const bool lead = (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
+    const std::size_t width = lead ? 2 : 1;
+    if (text.substr(i, width) == mark) ++count;
+    i += width;
+  }
+  return count;
+}
+
+// The composed text of a run that ended by its paragraph limit: paragraphs of six sentences
+// (the default), each one line followed by an empty one, then the closing two line feeds.
+void expect_paragraphs(std::string_view text, int paragraphs) {
+  ASSERT_GE(text.size(), 2u);
+  ASSERT_EQ(text.substr(text.size() - 2), "\n\n") << "closing text";
+  text.remove_suffix(2);
+  for (int p = 1; p <= paragraphs; ++p) {
+    SCOPED_TRACE("paragraph " + std::to_string(p));
+    const std::size_t end = text.find("\n\n");
+    ASSERT_NE(end, std::string_view::npos);
+    const std::string_view paragraph = text.substr(0, end);
+    EXPECT_EQ(paragraph.find('\n'), std::string_view::npos);
+    EXPECT_EQ(count_full_stops(paragraph), 6);
+    EXPECT_EQ(paragraph.substr(paragraph.size() - 2), sjis("。"));
+    text.remove_prefix(end + 2);
+  }
+  EXPECT_EQ(text, "") << "text after the last paragraph";
+}
+
+// The output file's banner and header, with the date the run wrote into it; returns the rest.
+std::string after_file_header(const std::string& file, const std::string& dictionary) {
+  std::string waves;
+  for (int i = 0; i < 37; ++i) waves += sjis("～");
+  const std::string lead =
+      testing::crlf(waves + "\n" + sjis("　　自動作文ソフト『モジャクルン』Ver.1.60    "));
+  EXPECT_EQ(file.substr(0, lead.size()), lead);
+  const std::size_t time_end = file.find("\r\n", lead.size());
+  if (time_end == std::string::npos) {
+    ADD_FAILURE() << "no date line";
+    return "";
+  }
+  const std::string time = file.substr(lead.size(), time_end - lead.size()) + "\n";
+  EXPECT_TRUE(std::regex_match(
+      time, std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} \\d{2} \\d{2}:\\d{2}:\\d{2} \\d{4}\n")))
+      << time;
+  const std::string header = testing::file_banner(time, dictionary);
+  EXPECT_EQ(file.substr(0, header.size()), header);
+  return file.substr(header.size());
+}
+
+TEST_F(BinaryTest, HelpPrintsUsageAndTouchesNoFile) {
+  Finished r = run({"-o", "out", "-h", "-bogus"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, opening() + usage());
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(listing(), std::vector<std::string>{});
+}
+
+TEST_F(BinaryTest, NamedFilesAndParagraphCountAskNothing) {
+  put_file("fixture.mj1", testing::dictionary_file(kFixtureLines));
+  Finished r = run({"-i", "fixture", "-o", "out", "-s", "2"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"fixture.mj1", "out"}));
+  const std::string start = opening() + "\n" + count_report();
+  ASSERT_EQ(r.out.substr(0, start.size()), start);
+  const std::string screen_text = r.out.substr(start.size());
+  expect_paragraphs(screen_text, 2);
+  // The file gets the very text that the screen showed, with DOS line ends.
+  EXPECT_EQ(after_file_header(file("out"), "fixture.mj1"), testing::crlf(screen_text));
+}
+
+TEST_F(BinaryTest, NoFileSwitchCreatesNoFile) {
+  put_file("mojak.mj1", testing::dictionary_file(kFixtureLines));
+  Finished r = run({"-v", "-s", "1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(listing(), std::vector<std::string>{"mojak.mj1"});
+  const std::string start = opening() + dictionary_prompt() + "\n" + count_report();
+  ASSERT_EQ(r.out.substr(0, start.size()), start);
+  const std::string screen_text = r.out.substr(start.size());
+  EXPECT_EQ(screen_text.find('.'), std::string::npos) << "no progress marks without -n";
+  expect_paragraphs(screen_text, 1);
+}
+
+TEST_F(BinaryTest, NoScreenSwitchShowsProgressMarksOnly) {
+  put_file("mojak.mj1", testing::dictionary_file(kFixtureLines));
+  Finished r = run({"-n", "-s", "3"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(listing(), (std::vector<std::string>{"mojak.mj1", "mojak.txt"}));
+  // Names from the (empty) standard input: the default ones.
+  EXPECT_EQ(r.out,
+            opening() + dictionary_prompt() + "\n" + count_report() + output_prompt() + "...");
+  const std::string text = after_file_header(file("mojak.txt"), "mojak.mj1");
+  std::string lf;
+  for (char c : text)
+    if (c != '\r') lf += c;
+  EXPECT_EQ(testing::crlf(lf), text) << "every line feed stored as CR LF, and no other CR";
+  expect_paragraphs(lf, 3);
+}
+
+}  // namespace
+}  // namespace mojak
