@@ -2,20 +2,95 @@
 // written, and keep the memory of recent endings that this needs.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "dictionary/dictionary.h"
 
 namespace mojak {
 
-/// What the filters remember across picks, and their budgets within one pick.
-struct FilterMemory {};
+/// A phrase ending of at most four bytes, held in place.
+class Tail {
+ public:
+  static constexpr std::size_t kRoom = 4;
+  std::string_view view() const { return std::string_view(bytes_.data(), length_); }
+  /// Holds the last kRoom bytes of \a text (all of it when shorter).
+  void assign(std::string_view text);
+  bool operator==(std::string_view text) const { return view() == text; }
 
-/// Notes what the filters need to know about the loaded dictionary.
+ private:
+  std::array<char, kRoom> bytes_{};
+  std::uint8_t length_ = 0;
+};
+
+/// Refusals a budgeted filter may make within one pick before it lets candidates through.
+inline constexpr std::uint8_t kRetryBudget = 15;
+
+/// What the filters remember across picks, and their budgets within one pick.
+struct FilterMemory {
+  /// Endings of the three latest predicate candidates, oldest first.
+  std::array<Tail, 3> recent_predicate_tails;
+  /// Ending of the last conjunctive candidate let through, without its punctuation.
+  Tail last_conjunctive_tail;
+  /// Ending of the last sentence-end candidate let through.
+  Tail last_sentence_end_tail;
+  std::uint8_t conjunctive_budget = kRetryBudget;
+  std::uint8_t sentence_end_budget = kRetryBudget;
+  std::uint8_t expression_budget = kRetryBudget;
+  /// Per category: every item begins with a particle that may not follow "い", so refusing
+  /// those particles would leave the pick nothing to accept. Such a category is not checked
+  /// for them.
+  std::array<bool, kCategoryCount> particles_unavoidable{};
+};
+
+/// The ending after which the particles below are refused.
+inline constexpr std::string_view ending_i = "\x82\xa2";  // い
+
+/// Particles that read badly right after a phrase ending in "い".
+inline constexpr std::array<std::string_view, 8> particles_after_i = {
+    "\x82\xd7\x82\xa9",  // べか
+    "\x82\xd7\x82\xab",  // べき
+    "\x82\xd7\x82\xad",  // べく
+    "\x82\xd7\x82\xb5",  // べし
+    "\x82\xb5\x82\xa9",  // しか
+    "\x82\xbd\x82\xdf",  // ため
+    "\x82\xc9\x82\xcd",  // には
+    "\x82\xdc\x82\xc5",  // まで
+};
+
+/// Set expressions that should not appear in two phrases in a row.
+inline constexpr std::array<std::string_view, 6> set_expressions = {
+    "\x82\xc5\x82\xa0",  // であ
+    "\x82\xb3\x82\xea",  // され
+    "\x82\xc6\x82\xa2",  // とい
+    "\x82\xc6\x8c\xbe",  // と言
+    "\x82\xc5\x82\xab",  // でき
+    "\x82\xe0\x82\xcc",  // もの
+};
+
+/// Characters left out when a conjunctive phrase's ending is compared: 28 one-byte and 40
+/// two-byte characters.
+inline constexpr std::string_view punctuation_set =
+    " !?:;.,^~_/<>()[]{}"
+    "\xa2\xa3\xa1\xa4\xa5"  // ｢｣｡､･
+    "'\"\t\n"
+    "\x81\x40"                                  // full-width space
+    "\x81\x49\x81\x48\x81\x46\x81\x47\x81\x44"  // ！？：；．
+    "\x81\x43\x81\x42\x81\x41\x81\x45\x81\x63"  // ，。、・…
+    "\x81\x64\x81\x4f\x81\x50\x81\x51\x81\x5e"  // ‥＾￣＿／
+    "\x81\x83\x81\x84\x81\x69\x81\x6a\x81\x6d"  // ＜＞（）［
+    "\x81\x6e\x81\x75\x81\x76\x81\x6b\x81\x6c"  // ］「」〔〕
+    "\x81\x6f\x81\x70\x81\x71\x81\x72\x81\x73"  // ｛｝〈〉《
+    "\x81\x74\x81\x77\x81\x78\x81\x79\x81\x7a"  // 》『』【】
+    "\x81\x67\x81\x68\x81\x65\x81\x66";         // “”‘’
+
+/// Notes, when loading ends, which categories can offer nothing but particles.
 void prepare_filters(FilterMemory& memory, const Dictionary& dictionary);
 /// Starts a pick: resets the per-pick budgets.
 void begin_pick(FilterMemory& memory);
 /// True when \a candidate of \a category may follow \a previous_phrase; \a tt is the comma mark.
+/// Runs on every draw; it records endings as it goes, also for candidates it then refuses.
 bool check_candidate(FilterMemory& memory, PhraseCategory category, std::string_view candidate,
                      std::string_view previous_phrase, std::string_view tt);
 

@@ -42,4 +42,17 @@ class PhraseBuffer {
 /// longer than kTextRoom bytes.
 std::optional<std::string_view> tail_bytes(std::string_view text, std::size_t n);
 
+// The two operations below read Shift-JIS characters rather than bytes: a byte 0x81 to 0x9F or
+// 0xE0 to 0xFC begins a two-byte character whatever the byte after it, every other byte is a
+// character of its own (the half-width kana 0xA1 to 0xDF included), and a text ends at its first
+// zero byte or at a first byte with nothing after it. Characters match only whole.
+
+/// True when the characters of \a expression occur one after another in \a text, starting at a
+/// character of the text; an empty expression occurs in every text that has a character.
+bool contains_text(std::string_view text, std::string_view expression);
+
+/// \a text less every character that occurs in \a set. Only the first kTextRoom bytes of the
+/// text are read, as a phrase buffer would hold them.
+PhraseBuffer remove_chars(std::string_view text, std::string_view set);
+
 }  // namespace mojak
