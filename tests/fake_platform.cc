@@ -1,9 +1,7 @@
 // The scripted platform for in-process runs.
 #include "fake_platform.h"
 
-#include <gtest/gtest.h>
-#include <iconv.h>
-
+#include <algorithm>
 #include <cstring>
 
 namespace mojak::testing {
@@ -97,50 +95,6 @@ long StringSource::read(char* buffer, std::size_t size) {
   std::memcpy(buffer, bytes_.data() + position_, n);
   position_ += n;
   return static_cast<long>(n);
-}
-
-std::string sjis(std::string_view utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string input(utf8);
-  std::string output(input.size() * 2 + 4, '\0');
-  char* in = input.data();
-  std::size_t in_left = input.size();
-  char* out = output.data();
-  std::size_t out_left = output.size();
-  std::size_t result = iconv(cd, &in, &in_left, &out, &out_left);
-  iconv_close(cd);
-  EXPECT_NE(result, static_cast<std::size_t>(-1)) << "not encodable in CP932: " << utf8;
-  output.resize(output.size() - out_left);
-  return output;
-}
-
-std::string dictionary_file(const std::vector<std::string>& utf8_lines) {
-  std::string bytes;
-  for (const std::string& line : utf8_lines) bytes += sjis(line) + "\r\n";
-  return bytes;
-}
-
-std::string screen_banner() {
-  std::string waves;
-  for (int i = 0; i < 23; ++i) waves += sjis("～");
-  return waves + "\n" + sjis("　　自動作文ソフト『モジャクルン』Ver.1.60    \n") + waves + "\n";
-}
-
-std::string file_banner(const std::string& time_text, const std::string& dictionary_path) {
-  std::string waves;
-  for (int i = 0; i < 37; ++i) waves += sjis("～");
-  return crlf(waves + "\n" + sjis("　　自動作文ソフト『モジャクルン』Ver.1.60    ") + time_text +
-              waves + "\n" + sjis("辞書ファイル名:") + dictionary_path + "\n\n");
-}
-
-std::string crlf(std::string_view text) {
-  std::string result;
-  for (char c : text) {
-    if (c == '\n') result += '\r';
-    result += c;
-  }
-  return result;
 }
 
 }  // namespace mojak::testing
