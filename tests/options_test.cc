@@ -2,25 +2,14 @@
 // text, and whole runs, in the test process and of the built program, that the options steer.
 #include "cli/options.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "driver/run.h"
 #include "fake_platform.h"
+#include "program_run.h"
 
 namespace mojak {
 namespace {
@@ -237,150 +226,10 @@ TEST(CommandLineRun, NamesSkipPrompts) {
 
 // --- The built program, run in a scratch directory with no terminal and stdin from /dev/null.
 
-namespace fs = std::filesystem;
-
-struct Finished {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class BinaryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "mojak-cli-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    cwd_ = root_ / "cwd";
-    fs::create_directory(cwd_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  void put_file(const std::string& name, const std::string& bytes) {
-    std::ofstream(cwd_ / name, std::ios::binary) << bytes;
-  }
-  std::string file(const std::string& name) {
-    std::ifstream in(cwd_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::vector<std::string> listing() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(cwd_))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  // Runs the program in its own session, so that it has no controlling terminal: its console
-  // text then goes to standard output with everything else, and no key can end it.
-  Finished run(const std::vector<std::string>& arguments) {
-    Finished result;
-    const fs::path err_path = root_ / "stderr";
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) {
-      ADD_FAILURE() << "pipe";
-      return result;
-    }
-    pid_t child = fork();
-    if (child == 0) {
-      setsid();
-      if (chdir(cwd_.c_str()) != 0) _exit(126);
-      int in = open("/dev/null", O_RDONLY);
-      int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(in, STDIN_FILENO);
-      dup2(pipe_fds[1], STDOUT_FILENO);
-      dup2(err, STDERR_FILENO);
-      close(pipe_fds[0]);
-      close(pipe_fds[1]);
-      std::vector<char*> argv{const_cast<char*>(MOJAK_BINARY)};
-      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(MOJAK_BINARY, argv.data());
-      _exit(127);
-    }
-    close(pipe_fds[1]);
-    // A run that never ends is a failure, not a hang of the suite.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    char buffer[4096];
-    for (;;) {
-      pollfd readable{pipe_fds[0], POLLIN, 0};
-      if (poll(&readable, 1, 100) > 0) {
-        ssize_t n = read(pipe_fds[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        result.out.append(buffer, static_cast<std::size_t>(n));
-      }
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(child, SIGKILL);
-        ADD_FAILURE() << "the program did not end";
-        break;
-      }
-    }
-    close(pipe_fds[0]);
-    int wait_status = 0;
-    waitpid(child, &wait_status, 0);
-    if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
-    std::ifstream err_in(err_path, std::ios::binary);
-    result.err.assign(std::istreambuf_iterator<char>(err_in), {});
-    return result;
-  }
-
-  fs::path root_, cwd_;
-};
-
-// Counts the full-stop marks of a Shift-JIS text character by character, so that a trail byte
-// is never taken for the start of one.
-int count_full_stops(std::string_view text) {
-  const std::string mark = sjis("。");
-  int count = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    const bool lead = (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
-    const std::size_t width = lead ? 2 : 1;
-    if (text.substr(i, width) == mark) ++count;
-    i += width;
-  }
-  return count;
-}
-
-// The composed text of a run that ended by its paragraph limit: paragraphs of six sentences
-// (the default), each one line followed by an empty one, then the closing two line feeds.
-void expect_paragraphs(std::string_view text, int paragraphs) {
-  ASSERT_GE(text.size(), 2u);
-  ASSERT_EQ(text.substr(text.size() - 2), "\n\n") << "closing text";
-  text.remove_suffix(2);
-  for (int p = 1; p <= paragraphs; ++p) {
-    SCOPED_TRACE("paragraph " + std::to_string(p));
-    const std::size_t end = text.find("\n\n");
-    ASSERT_NE(end, std::string_view::npos);
-    const std::string_view paragraph = text.substr(0, end);
-    EXPECT_EQ(paragraph.find('\n'), std::string_view::npos);
-    EXPECT_EQ(count_full_stops(paragraph), 6);
-    EXPECT_EQ(paragraph.substr(paragraph.size() - 2), sjis("。"));
-    text.remove_prefix(end + 2);
-  }
-  EXPECT_EQ(text, "") << "text after the last paragraph";
-}
-
-// The output file's banner and header, with the date the run wrote into it; returns the rest.
-std::string after_file_header(const std::string& file, const std::string& dictionary) {
-  std::string waves;
-  for (int i = 0; i < 37; ++i) waves += sjis("～");
-  const std::string lead =
-      testing::crlf(waves + "\n" + sjis("　　自動作文ソフト『モジャクルン』Ver.1.60    "));
-  EXPECT_EQ(file.substr(0, lead.size()), lead);
-  const std::size_t time_end = file.find("\r\n", lead.size());
-  if (time_end == std::string::npos) {
-    ADD_FAILURE() << "no date line";
-    return "";
-  }
-  const std::string time = file.substr(lead.size(), time_end - lead.size()) + "\n";
-  EXPECT_TRUE(std::regex_match(
-      time, std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} \\d{2} \\d{2}:\\d{2}:\\d{2} \\d{4}\n")))
-      << time;
-  const std::string header = testing::file_banner(time, dictionary);
-  EXPECT_EQ(file.substr(0, header.size()), header);
-  return file.substr(header.size());
-}
+using BinaryTest = testing::ProgramTest;
+using testing::after_file_header;
+using testing::expect_paragraphs;
+using testing::Finished;
 
 TEST_F(BinaryTest, HelpPrintsUsageAndTouchesNoFile) {
   Finished r = run({"-o", "out", "-h", "-bogus"});
@@ -426,12 +275,7 @@ TEST_F(BinaryTest, NoScreenSwitchShowsProgressMarksOnly) {
   // Names from the (empty) standard input: the default ones.
   EXPECT_EQ(r.out,
             opening() + dictionary_prompt() + "\n" + count_report() + output_prompt() + "...");
-  const std::string text = after_file_header(file("mojak.txt"), "mojak.mj1");
-  std::string lf;
-  for (char c : text)
-    if (c != '\r') lf += c;
-  EXPECT_EQ(testing::crlf(lf), text) << "every line feed stored as CR LF, and no other CR";
-  expect_paragraphs(lf, 3);
+  expect_paragraphs(testing::from_dos(after_file_header(file("mojak.txt"), "mojak.mj1")), 3);
 }
 
 }  // namespace

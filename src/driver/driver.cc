@@ -49,6 +49,8 @@ void start_up(Run& run, const std::vector<std::string>& arguments) {
     put_text(run, messages::kFileHeader);
     put_text(run, s.dictionary_path);
     put_text(run, "\n\n");
+    // A file that takes nothing, as on a full disk, is reported before any text is composed.
+    if (!run.output_file.flush()) fatal_error(run, messages::kWriteFailed);
   }
   if (!s.screen_off && !s.file_off) run.output_mode = OutputMode::ScreenAndFile;
 }
