@@ -22,6 +22,8 @@ namespace {
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_stop_requested = 0;
 
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 extern "C" void note_signal(int signal) { g_signal = signal; }
 
 extern "C" void note_stop(int) { g_stop_requested = 1; }
@@ -75,7 +77,7 @@ void install_signal_handlers() {
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocking read returns so the run can end
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : kTerminatingSignals) sigaction(signal, &action, nullptr);
   // A closed pipe on standard output is reported by write(), not by a fatal signal.
   std::signal(SIGPIPE, SIG_IGN);
 }
@@ -234,16 +236,27 @@ std::string LinuxPlatform::local_time_text(std::time_t t) {
 bool LinuxPlatform::read_line(std::string& line) {
   flush_screen();
   line.clear();
-  bool got_any = false;
-  for (;;) {
+  // The terminating signals are let in only while waiting for input, so that one that comes
+  // just before the wait still ends it rather than leaving the prompt waiting for ever.
+  sigset_t terminating, others;
+  sigemptyset(&terminating);
+  for (int signal : kTerminatingSignals) sigaddset(&terminating, signal);
+  sigprocmask(SIG_BLOCK, &terminating, &others);
+  bool got_any = false, ended = false;
+  while (!ended && g_signal == 0) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (ppoll(&input, 1, nullptr, &others) < 0) {
+      ended = errno != EINTR;
+      continue;
+    }
     char c;
-    ssize_t n = ::read(STDIN_FILENO, &c, 1);
-    if (n < 0 && errno == EINTR && g_signal == 0) continue;
-    if (n <= 0) return got_any;
+    if (::read(STDIN_FILENO, &c, 1) != 1) break;
     got_any = true;
-    if (c == '\n') return true;
+    if (c == '\n') break;
     line.push_back(c);
   }
+  sigprocmask(SIG_SETMASK, &others, nullptr);
+  return got_any;
 }
 
 void LinuxPlatform::write_stdout(std::string_view text) {
