@@ -28,25 +28,21 @@ extern "C" void note_signal(int signal) { g_signal = signal; }
 
 extern "C" void note_stop(int) { g_stop_requested = 1; }
 
-// A stop is taken where the run can put the terminal back first; a shell that started the
-// program with Ctrl-Z ignored keeps it ignored.
-void catch_stop() {
+// Ctrl-Z during composition is caught, so that the stop is taken where the terminal can be put
+// back first; otherwise it has its default action. A shell that started the program with Ctrl-Z
+// ignored keeps it ignored.
+void handle_stop(void (*handler)(int)) {
   struct sigaction action {};
-  action.sa_handler = note_stop;
+  action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   struct sigaction before {};
   if (sigaction(SIGTSTP, &action, &before) == 0 && before.sa_handler == SIG_IGN)
     sigaction(SIGTSTP, &before, nullptr);
 }
 
-void default_stop() {
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  struct sigaction before {};
-  if (sigaction(SIGTSTP, &action, &before) == 0 && before.sa_handler == SIG_IGN)
-    sigaction(SIGTSTP, &before, nullptr);
-}
+void catch_stop() { handle_stop(note_stop); }
+
+void default_stop() { handle_stop(SIG_DFL); }
 
 // A closed standard stream would be taken by the next file opened, and the program's text
 // would then land in the output file: such a stream is kept open on /dev/null instead.
@@ -67,8 +63,8 @@ int open_terminal() {
 }
 
 bool same_device(int a, int b) {
-  struct stat first {
-  }, second{};
+  struct stat first {};
+  struct stat second {};
   return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
 }
 
