@@ -545,7 +545,7 @@ class DetachedRun {
  public:
   enum class Stdout { File, ClosedPipe, Closed };
 
-  DetachedRun(const Scratch& scratch, Stdout mode) {
+  DetachedRun(const Scratch& scratch, Stdout mode, bool hangup_ignored = false) {
     Command command("C.UTF-8");
     std::vector<char*> argv = command.argv(), envp = command.envp();
     const std::string dir = scratch.dir(), screen = scratch.path("screen.txt");
@@ -555,6 +555,7 @@ class DetachedRun {
     pid_ = fork();
     if (pid_ == 0) {
       setsid();
+      if (hangup_ignored) signal(SIGHUP, SIG_IGN);  // as nohup starts a program
       dup2(input[0], STDIN_FILENO);
       if (mode == Stdout::File) {
         int fd = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -590,6 +591,7 @@ class DetachedRun {
     }
     return false;
   }
+  void send(int signal) { kill(pid_, signal); }
   /// Ends the run with SIGTERM; the raw wait status.
   int terminate() {
     kill(pid_, SIGTERM);
@@ -643,6 +645,18 @@ TEST(DetachedRun, StandardOutputRedirectedBrokenOrClosed) {
     }
     EXPECT_TRUE(matched) << "the file is no prefix of the same run's text";
   }
+}
+
+// A run started with the hangup ignored, as under nohup, outlives its terminal.
+TEST(DetachedRun, HangupIgnoredAtStartStaysIgnored) {
+  Scratch scratch;
+  DetachedRun run(scratch, DetachedRun::Stdout::File, true);
+  ASSERT_TRUE(run.wait_for_file(scratch.path("out.txt"), 1 << 16));
+  run.send(SIGHUP);
+  EXPECT_TRUE(run.wait_for_file(scratch.path("out.txt"), 4 << 16)) << "the hangup ended the run";
+  const int status = run.terminate();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 143);
 }
 
 }  // namespace

@@ -73,7 +73,12 @@ void install_signal_handlers() {
   action.sa_handler = note_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocking read returns so the run can end
-  for (int signal : kTerminatingSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kTerminatingSignals) {
+    // A signal the program was started with ignored (nohup's hangup) stays ignored.
+    struct sigaction before {};
+    if (sigaction(signal, &action, &before) == 0 && before.sa_handler == SIG_IGN)
+      sigaction(signal, &before, nullptr);
+  }
   // A closed pipe on standard output is reported by write(), not by a fatal signal.
   std::signal(SIGPIPE, SIG_IGN);
 }
