@@ -17,16 +17,35 @@ namespace mojak {
 
 namespace {
 
-// The only state a signal handler touches: the terminating signal that arrived, and a stop
-// asked for by Ctrl-Z during composition.
+// The only state a signal handler touches: the terminating signal that arrived, a stop
+// asked for by Ctrl-Z during composition, and input that reached the terminal (SIGIO).
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_stop_requested = 0;
+volatile std::sig_atomic_t g_input_arrived = 0;
 
 constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void note_signal(int signal) { g_signal = signal; }
 
 extern "C" void note_stop(int) { g_stop_requested = 1; }
+
+extern "C" void note_input(int) { g_input_arrived = 1; }
+
+// Has the terminal raise SIGIO whenever input reaches it, so that the poll after each sentence,
+// a system call that would cost a large share of the composing time, is made only once input
+// has come. False if the terminal cannot do so; the keyboard is then polled every time.
+bool signal_input(int fd, bool on) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return false;
+  if (!on) return fcntl(fd, F_SETFL, flags & ~O_ASYNC) == 0;
+  // The handler stays installed: a SIGIO already on its way must not end the program.
+  struct sigaction action {};
+  action.sa_handler = note_input;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  if (sigaction(SIGIO, &action, nullptr) != 0) return false;
+  return fcntl(fd, F_SETOWN, getpid()) == 0 && fcntl(fd, F_SETFL, flags | O_ASYNC) == 0;
+}
 
 // Ctrl-Z during composition is caught, so that the stop is taken where the terminal can be put
 // back first; otherwise it has its default action. A shell that started the program with Ctrl-Z
@@ -301,11 +320,15 @@ void LinuxPlatform::enter_composition_mode() {
   in_composition_ = true;
   catch_stop();
   keyboard_mode_.enter();
+  input_signalled_ = signal_input(tty_fd_, true);
+  g_input_arrived = 1;  // a key typed before is found by the first poll
 }
 
 void LinuxPlatform::leave_composition_mode() {
   if (!in_composition_) return;
   in_composition_ = false;
+  if (input_signalled_) signal_input(tty_fd_, false);
+  input_signalled_ = false;
   keyboard_mode_.leave();
   default_stop();
   g_stop_requested = 0;
@@ -321,11 +344,14 @@ void LinuxPlatform::stop_if_requested() {
   raise(SIGTSTP);
   catch_stop();
   keyboard_mode_.enter();
+  g_input_arrived = 1;  // look at what was typed while stopped
 }
 
 bool LinuxPlatform::key_pressed() {
   if (tty_fd_ < 0) return false;  // without a terminal no key can be pressed
   stop_if_requested();
+  if (input_signalled_ && !g_input_arrived) return false;
+  g_input_arrived = 0;  // cleared before the poll: input after it raises the flag again
   pollfd waiting{tty_fd_, POLLIN, 0};
   if (poll(&waiting, 1, 0) <= 0 || !(waiting.revents & POLLIN)) return false;
   // Read the whole key press, so that an escape sequence does not leak into the shell.

@@ -79,6 +79,7 @@ class LinuxPlatform : public Platform {
   int tty_fd_ = -1;  // the controlling terminal, or -1 when there is none
   TerminalMode keyboard_mode_;
   bool in_composition_ = false;
+  bool input_signalled_ = false;  // the terminal raises SIGIO when a key arrives
   std::unique_ptr<DisplayEncoder> console_encoder_;
   std::unique_ptr<DisplayEncoder> stdout_encoder_;  // null: shared with the console, or none
   std::unique_ptr<ScreenChannel> stdout_channel_;
