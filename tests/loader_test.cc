@@ -149,7 +149,11 @@ TEST(Loader, ASectionEndInsideTheNextPieceClosesTheSection) {
 
 std::string phrases(int count) {
   std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += "p" + std::to_string(i) + "\n";
+  for (int i = 0; i < count; ++i) {
+    bytes += 'p';
+    bytes += std::to_string(i);
+    bytes += '\n';
+  }
   return bytes;
 }
 

@@ -22,8 +22,13 @@ struct PickerRun {
     Dictionary& d = run.dictionary;
     for (int k = 0; k < kCategoryCount; ++k) {
       d.category_first[k] = d.item_count;
-      for (int n = 0; n < category_sizes[k]; ++n)
-        d.add_item("c" + std::to_string(k) + "i" + std::to_string(n));
+      for (int n = 0; n < category_sizes[k]; ++n) {
+        std::string name = "c";
+        name += std::to_string(k);
+        name += 'i';
+        name += std::to_string(n);
+        d.add_item(name);
+      }
       d.category_last[k] = d.item_count - 1;
       d.category_size[k] = category_sizes[k];
       d.cooldown_span[k] = std::min(255, category_sizes[k] * rc / 10);

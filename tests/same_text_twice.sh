@@ -6,6 +6,8 @@ set -euo pipefail
 mojak=$1
 dictionary=$2
 command -v faketime >/dev/null || { echo "faketime is not installed (apt-get install faketime)"; exit 1; }
+# faketime preloads its library; a sanitizer build must let it come before its own runtime.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"

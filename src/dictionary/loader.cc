@@ -136,7 +136,7 @@ void load_dictionary(Run& run, std::unique_ptr<ByteSource> source) {
     int span = d.category_size[k] * run.settings.rc / 10;
     d.cooldown_span[k] = span > 255 ? 255 : span;
   }
-  prepare_filters(run.filters, d);
+  prepare_filters(run.filters, d, run.settings.tt);
 }
 
 void open_output(Run& run) {

@@ -55,36 +55,45 @@ void start_up(Run& run, const std::vector<std::string>& arguments) {
   if (!s.screen_off && !s.file_off) run.output_mode = OutputMode::ScreenAndFile;
 }
 
-void write_current(Run& run) { put_phrase(run, run.current_phrase.view()); }
+// The phrase just picked or joined. Into the file alone, a phrase without line feeds goes
+// straight into the file's block; everything else takes put_phrase's way.
+void write_current(Run& run) {
+  const std::string_view phrase = run.current_phrase.view();
+  if (run.output_mode == OutputMode::FileOnly && run.plain_phrases) {
+    if (!run.output_file.write_plain(phrase)) fatal_error(run, messages::kWriteFailed);
+    return;
+  }
+  put_phrase(run, phrase);
+}
 
 void compose_clause(Run& run, bool last, bool& force_subject) {
   const Settings& s = run.settings;
   if (random_percent(run.random) > s.sh) {
-    pick_phrase(run, PhraseCategory::Adverbial);
+    pick_prepared<PhraseCategory::Adverbial>(run);
     write_current(run);
   }
   if (random_percent(run.random) > s.sc || force_subject) {
     force_subject = false;
-    pick_phrase(run, PhraseCategory::Noun);
+    pick_prepared<PhraseCategory::Noun>(run);
     write_current(run);
-    pick_phrase(run, PhraseCategory::SubjectMarker);
+    pick_prepared<PhraseCategory::SubjectMarker>(run);
     write_current(run);
   }
   if (random_percent(run.random) > s.sh) {
-    pick_phrase(run, PhraseCategory::Adverbial);
+    pick_prepared<PhraseCategory::Adverbial>(run);
     write_current(run);
   }
   if (random_percent(run.random) < s.jt) {
-    pick_phrase(run, PhraseCategory::TransitivePredicate);
+    pick_prepared<PhraseCategory::TransitivePredicate>(run);
   } else {
-    pick_phrase(run, PhraseCategory::Noun);
+    pick_prepared<PhraseCategory::Noun>(run);
     write_current(run);
-    pick_phrase(run, PhraseCategory::NounPredicate);
+    pick_prepared<PhraseCategory::NounPredicate>(run);
   }
   if (!last) {
     if (random_percent(run.random) < s.sz) {
       write_current(run);
-      pick_phrase(run, PhraseCategory::Conjunctive);
+      pick_prepared<PhraseCategory::Conjunctive>(run);
       write_current(run);
     } else {
       continuative_join(run);
@@ -93,29 +102,17 @@ void compose_clause(Run& run, bool last, bool& force_subject) {
   } else {
     write_current(run);
     if (random_percent(run.random) < s.bm) {
-      pick_phrase(run, PhraseCategory::SentenceEnd);
+      pick_prepared<PhraseCategory::SentenceEnd>(run);
       write_current(run);
     }
     put_phrase(run, s.kt);
   }
 }
 
-void compose_sentence(Run& run) {
-  const int count = clause_count(run.settings.mn, run.settings.mx, random_fraction(run.random));
-  bool force_subject = true;
-  for (int clause = 1; clause <= count; ++clause)
-    compose_clause(run, clause == count, force_subject);
-}
-
-void decay_cooldowns(Dictionary& d) {
-  for (int i = 0; i < d.item_count; ++i) {
-    if (d.cooldown[i] > 0) --d.cooldown[i];
-  }
-}
-
 void compose(Run& run) {
   Settings& s = run.settings;
   int sentences = 0;
+  prepare_picks(run);  // the dictionary and the marks are settled from here on
   run.platform.enter_composition_mode();
   for (;;) {
     compose_sentence(run);
@@ -125,7 +122,7 @@ void compose(Run& run) {
       if (s.screen_off) run.platform.write_stdout(".");
       if (s.paragraph_limit != 0 && --s.paragraph_limit <= 0) return;
     }
-    if (s.rc != 0) decay_cooldowns(run.dictionary);
+    if (s.rc != 0) run.dictionary.cooldown.decay();  // every counter above 0 drops by one
     run.platform.flush_screen();
     end_if_signalled(run);
     if (run.platform.key_pressed()) return;
@@ -133,6 +130,13 @@ void compose(Run& run) {
 }
 
 }  // namespace
+
+void compose_sentence(Run& run) {
+  const int count = clause_count(run.settings.mn, run.settings.mx, random_fraction(run.random));
+  bool force_subject = true;
+  for (int clause = 1; clause <= count; ++clause)
+    compose_clause(run, clause == count, force_subject);
+}
 
 int clause_count(int mn, int mx, double f) {
   const double v = (mx - mn + 1) * f + mn;

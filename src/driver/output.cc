@@ -1,6 +1,8 @@
 // The output channels and the output file's stream.
 #include "driver/output.h"
 
+#include <cstring>
+
 #include "driver/messages.h"
 #include "driver/run.h"
 
@@ -8,23 +10,34 @@ namespace mojak {
 
 void FileStream::open(std::unique_ptr<OutputFile> file) {
   file_ = std::move(file);
-  buffer_.clear();
-  buffer_.reserve(kBlock + 2);
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBlock + 2);
+  filled_ = 0;
 }
 
-bool FileStream::write(std::string_view text) {
-  for (char c : text) {
-    if (c == '\n') buffer_.push_back('\r');
-    buffer_.push_back(c);
-    if (buffer_.size() >= kBlock && !flush()) return false;
+bool FileStream::write_lines(std::string_view text) {
+  while (!text.empty()) {
+    // Copy up to the next line feed, or as much as the block still takes.
+    const std::size_t room = kBlock - filled_;
+    std::size_t n = text.size() < room ? text.size() : room;
+    const void* feed = std::memchr(text.data(), '\n', n);
+    if (feed != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(feed) - text.data());
+    std::memcpy(buffer_.get() + filled_, text.data(), n);
+    filled_ += n;
+    text.remove_prefix(n);
+    if (feed != nullptr) {
+      buffer_[filled_++] = '\r';  // the block keeps room for the pair
+      buffer_[filled_++] = '\n';
+      text.remove_prefix(1);
+    }
+    if (filled_ >= kBlock && !flush()) return false;
   }
   return true;
 }
 
 bool FileStream::flush() {
-  if (!file_ || buffer_.empty()) return true;
-  bool written = file_->write(buffer_.data(), buffer_.size());
-  buffer_.clear();
+  if (!file_ || filled_ == 0) return true;
+  bool written = file_->write(buffer_.get(), filled_);
+  filled_ = 0;
   return written;
 }
 
@@ -51,7 +64,11 @@ void put_text(Run& run, std::string_view text) {
 
 void put_phrase(Run& run, std::string_view text) {
   if (run.output_mode != OutputMode::FileOnly) run.platform.write_console(text);
-  if (run.output_mode != OutputMode::ScreenOnly) put_file(run, text);
+  if (run.output_mode != OutputMode::ScreenOnly) {
+    const bool written =
+        run.plain_phrases ? run.output_file.write_plain(text) : run.output_file.write(text);
+    if (!written) fatal_error(run, messages::kWriteFailed);
+  }
 }
 
 void end_if_signalled(Run& run) {

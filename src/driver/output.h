@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -28,7 +28,37 @@ class FileStream {
   bool is_open() const { return file_ != nullptr; }
   void open(std::unique_ptr<OutputFile> file);
   /// False when a byte could not be written.
-  bool write(std::string_view text);
+  bool write(std::string_view text) {
+    // Most texts are phrases, which fit in the block and hold no line feed.
+    if (text.size() < kBlock - filled_ && std::memchr(text.data(), '\n', text.size()) == nullptr) {
+      if (!text.empty()) std::memcpy(buffer_.get() + filled_, text.data(), text.size());
+      filled_ += text.size();
+      return true;
+    }
+    return write_lines(text);
+  }
+  /// write() for a text that holds no line feed.
+  bool write_plain(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n >= kBlock - filled_) return write_lines(text);
+    char* to = buffer_.get() + filled_;
+    const char* from = text.data();
+    // Phrases are short: two overlapping moves of a fixed size copy them without a call.
+    if (n >= 16 && n <= 32) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8 && n < 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n != 0) {
+      std::memcpy(to, from, n);
+    }
+    filled_ += n;
+    return true;
+  }
   /// Hands everything held to the file; false if that fails.
   bool flush();
   /// Flushes and closes; false if either fails. A closed stream closes again harmlessly.
@@ -36,8 +66,10 @@ class FileStream {
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;
+  bool write_lines(std::string_view text);
   std::unique_ptr<OutputFile> file_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // kBlock bytes, and room for one CR LF more
+  std::size_t filled_ = 0;
 };
 
 /// Writes the program's own text to the places that the run's OutputMode names.

@@ -26,6 +26,8 @@ struct Run {
   PhraseBuffer previous_phrase;
   FilterMemory filters;
   OutputMode output_mode = OutputMode::ScreenOnly;
+  /// No phrase or mark that composition writes holds a line feed, so none needs a CR.
+  bool plain_phrases = false;
   FileStream output_file;
 };
 

@@ -1,14 +1,17 @@
-// Phrase filters: the five checks in their order, and what each one remembers.
+// Phrase filters: the facts of a text that the checks read, worked out once per item, and the
+// check of any two texts.
 #include "phrase/filters.h"
 
+#include "phrase/picker.h"
 #include "phrase/text.h"
 
 namespace mojak {
 
 void Tail::assign(std::string_view text) {
   if (text.size() > kRoom) text = text.substr(text.size() - kRoom);
+  bytes_ = {};
   for (std::size_t i = 0; i < text.size(); ++i) bytes_[i] = text[i];
-  length_ = static_cast<std::uint8_t>(text.size());
+  bytes_[kRoom] = static_cast<char>(text.size());
 }
 
 namespace {
@@ -20,6 +23,20 @@ std::string_view held(std::string_view text) {
 
 std::string_view last_bytes(std::string_view text, std::size_t n) { return *tail_bytes(text, n); }
 
+Tail tail_of(std::string_view text) {
+  Tail tail;
+  tail.assign(last_bytes(text, Tail::kRoom));
+  return tail;
+}
+
+std::uint8_t expressions_in(std::string_view text) {
+  std::uint8_t mask = 0;
+  for (std::size_t e = 0; e < set_expressions.size(); ++e) {
+    if (contains_text(text, set_expressions[e])) mask |= static_cast<std::uint8_t>(1u << e);
+  }
+  return mask;
+}
+
 bool begins_with_particle(std::string_view text) {
   if (text.size() < 4) return false;
   for (std::string_view particle : particles_after_i) {
@@ -28,107 +45,63 @@ bool begins_with_particle(std::string_view text) {
   return false;
 }
 
-bool particle_after_i(std::string_view candidate, std::string_view previous_phrase) {
-  return previous_phrase.size() >= 2 && last_bytes(previous_phrase, 2) == ending_i &&
-         begins_with_particle(candidate);
-}
-
-// Refuses a conjunctive phrase whose ending, punctuation and comma marks left out, repeats the
-// last one let through.
-bool conjunctive_repeats(FilterMemory& memory, std::string_view candidate, std::string_view tt) {
+// The ending of a conjunctive phrase with the comma mark's characters and the punctuation
+// taken out.
+Tail cleaned_tail_of(std::string_view candidate, std::string_view tt) {
   const PhraseBuffer without_marks = remove_chars(candidate, tt);
   const PhraseBuffer cleaned = remove_chars(without_marks.view(), punctuation_set);
-  const std::string_view tail = last_bytes(cleaned.view(), 4);
-  if (memory.last_conjunctive_tail == tail) {
-    --memory.conjunctive_budget;
-    return true;
-  }
-  memory.last_conjunctive_tail.assign(tail);
-  return false;
-}
-
-// Refuses a sentence end whose ending repeats the last sentence end or a recent predicate.
-bool sentence_end_repeats(FilterMemory& memory, std::string_view candidate) {
-  const std::string_view tail = last_bytes(candidate, 4);
-  bool repeats = memory.last_sentence_end_tail == tail;
-  for (const Tail& predicate : memory.recent_predicate_tails)
-    repeats = repeats || predicate == tail;
-  if (repeats) {
-    --memory.sentence_end_budget;
-    return true;
-  }
-  memory.last_sentence_end_tail.assign(tail);
-  return false;
-}
-
-void remember_predicate(FilterMemory& memory, std::string_view candidate) {
-  auto& tails = memory.recent_predicate_tails;
-  tails[0] = tails[1];
-  tails[1] = tails[2];
-  tails[2].assign(last_bytes(candidate, 4));
-}
-
-// Refuses a candidate that shares a set expression with the phrase just written; one refusal
-// costs one unit however many expressions they share.
-bool shares_expression(FilterMemory& memory, std::string_view candidate,
-                       std::string_view previous_phrase) {
-  for (std::string_view expression : set_expressions) {
-    if (contains_text(previous_phrase, expression) && contains_text(candidate, expression)) {
-      --memory.expression_budget;
-      return true;
-    }
-  }
-  return false;
+  return tail_of(cleaned.view());
 }
 
 }  // namespace
 
-void prepare_filters(FilterMemory& memory, const Dictionary& dictionary) {
-  for (int k = 0; k < kCategoryCount; ++k) {
-    bool unavoidable = dictionary.category_size[k] > 0;
-    for (int i = dictionary.category_first[k]; unavoidable && i <= dictionary.category_last[k];
-         ++i) {
-      unavoidable = begins_with_particle(held(dictionary.item(i)));
-    }
-    memory.particles_unavoidable[k] = unavoidable;
-  }
+CandidateFacts candidate_facts(std::string_view candidate, std::string_view tt) {
+  candidate = held(candidate);
+  return {tail_of(candidate), cleaned_tail_of(candidate, tt), expressions_in(candidate),
+          begins_with_particle(candidate)};
 }
 
-void begin_pick(FilterMemory& memory) {
-  memory.conjunctive_budget = kRetryBudget;
-  memory.sentence_end_budget = kRetryBudget;
-  memory.expression_budget = kRetryBudget;
+PreviousFacts previous_facts(std::string_view previous_phrase) {
+  previous_phrase = held(previous_phrase);
+  return {expressions_in(previous_phrase),
+          previous_phrase.size() >= 2 && last_bytes(previous_phrase, 2) == ending_i};
+}
+
+void prepare_filters(FilterMemory& memory, const Dictionary& dictionary, std::string_view tt) {
+  const int conjunctive = index_of(PhraseCategory::Conjunctive);
+  memory.items.clear();
+  memory.items.reserve(static_cast<std::size_t>(dictionary.item_count));
+  for (int i = 0; i < dictionary.item_count; ++i) {
+    const std::string_view item = held(dictionary.item(i));
+    ItemFacts facts{};
+    facts.candidate.tail = tail_of(item);
+    // Only a conjunctive candidate's cleaned ending is ever compared.
+    if (i >= dictionary.category_first[conjunctive] && i <= dictionary.category_last[conjunctive])
+      facts.candidate.cleaned_tail = cleaned_tail_of(item, tt);
+    facts.candidate.expressions = expressions_in(item);
+    facts.candidate.begins_with_particle = begins_with_particle(item);
+    facts.as_previous = previous_facts(item);
+    facts.join_rule = static_cast<std::uint8_t>(join_rule_for(item));
+    PhraseBuffer joined;
+    joined.assign(item);
+    join_in_place(joined, facts.join_rule, tt);
+    facts.joined_as_previous = previous_facts(joined.view());
+    memory.items.push_back(facts);
+  }
+  for (int k = 0; k < kCategoryCount; ++k) {
+    bool unavoidable = dictionary.category_size[k] > 0;
+    for (int i = dictionary.category_first[k]; unavoidable && i <= dictionary.category_last[k]; ++i)
+      unavoidable = memory.items[static_cast<std::size_t>(i)].candidate.begins_with_particle;
+    memory.particles_unavoidable[k] = unavoidable;
+  }
+  memory.item_count = dictionary.item_count;
+  memory.prepared_tt.assign(tt);
 }
 
 bool check_candidate(FilterMemory& memory, PhraseCategory category, std::string_view candidate,
                      std::string_view previous_phrase, std::string_view tt) {
-  candidate = held(candidate);
-  previous_phrase = held(previous_phrase);
-
-  // Step 1 has no budget: it refuses as often as its condition holds, except in a category
-  // where it would refuse every item.
-  if (!memory.particles_unavoidable[index_of(category)] &&
-      particle_after_i(candidate, previous_phrase)) {
-    return false;
-  }
-  // The budgeted steps record an ending only while they can still refuse.
-  if (category == PhraseCategory::Conjunctive && memory.conjunctive_budget > 0 &&
-      conjunctive_repeats(memory, candidate, tt)) {
-    return false;
-  }
-  if (category == PhraseCategory::SentenceEnd && memory.sentence_end_budget > 0 &&
-      sentence_end_repeats(memory, candidate)) {
-    return false;
-  }
-  if (category == PhraseCategory::TransitivePredicate ||
-      category == PhraseCategory::NounPredicate) {
-    remember_predicate(memory, candidate);
-  }
-  // What the steps above recorded stays, even when this step refuses.
-  if (memory.expression_budget > 0 && shares_expression(memory, candidate, previous_phrase)) {
-    return false;
-  }
-  return true;
+  return check_facts(memory, category, candidate_facts(candidate, tt),
+                     previous_facts(previous_phrase));
 }
 
 }  // namespace mojak

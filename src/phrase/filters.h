@@ -4,28 +4,61 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/dictionary.h"
 
 namespace mojak {
 
-/// A phrase ending of at most four bytes, held in place.
+/// A phrase ending of at most four bytes, held in place; the unused bytes are zero, so two
+/// endings compare as one number.
 class Tail {
  public:
   static constexpr std::size_t kRoom = 4;
-  std::string_view view() const { return std::string_view(bytes_.data(), length_); }
+  std::string_view view() const { return std::string_view(bytes_.data(), bytes_[kRoom]); }
   /// Holds the last kRoom bytes of \a text (all of it when shorter).
   void assign(std::string_view text);
   bool operator==(std::string_view text) const { return view() == text; }
+  bool operator==(const Tail& other) const { return key() == other.key(); }
 
  private:
-  std::array<char, kRoom> bytes_{};
-  std::uint8_t length_ = 0;
+  std::uint64_t key() const {
+    std::uint64_t key = 0;
+    std::memcpy(&key, bytes_.data(), kRoom + 1);
+    return key;
+  }
+  std::array<char, kRoom + 1> bytes_{};  // the ending, then its length
 };
 
 /// Refusals a budgeted filter may make within one pick before it lets candidates through.
 inline constexpr std::uint8_t kRetryBudget = 15;
+
+/// What the checks need to know of a candidate, worked out once per text: on every draw they
+/// then compare a few numbers instead of reading characters.
+struct CandidateFacts {
+  Tail tail;                  // its last four bytes
+  Tail cleaned_tail;          // the same, once the comma mark and the punctuation are taken out
+  std::uint8_t expressions;   // bit e set: it contains set_expressions[e]
+  bool begins_with_particle;  // it begins with one of particles_after_i
+};
+
+/// What the checks need to know of the phrase written just before.
+struct PreviousFacts {
+  std::uint8_t expressions;  // bit e set: it contains set_expressions[e]
+  bool ends_with_i;
+};
+
+/// The facts of every dictionary item, as a candidate and as the phrase before a pick, both as
+/// stored and in its joined form; worked out once the dictionary and the comma mark are known.
+struct ItemFacts {
+  CandidateFacts candidate;
+  PreviousFacts as_previous;
+  PreviousFacts joined_as_previous;
+  std::uint8_t join_rule;  // the continuative join's row for it, 0 for none
+};
 
 /// What the filters remember across picks, and their budgets within one pick.
 struct FilterMemory {
@@ -42,6 +75,10 @@ struct FilterMemory {
   /// those particles would leave the pick nothing to accept. Such a category is not checked
   /// for them.
   std::array<bool, kCategoryCount> particles_unavoidable{};
+  /// One entry per dictionary item, and the comma mark they were worked out with.
+  std::vector<ItemFacts> items;
+  int item_count = 0;  // entries of items
+  std::string prepared_tt;
 };
 
 /// The ending after which the particles below are refused.
@@ -85,12 +122,72 @@ inline constexpr std::string_view punctuation_set =
     "\x81\x74\x81\x77\x81\x78\x81\x79\x81\x7a"  // 》『』【】
     "\x81\x67\x81\x68\x81\x65\x81\x66";         // “”‘’
 
-/// Notes, when loading ends, which categories can offer nothing but particles.
-void prepare_filters(FilterMemory& memory, const Dictionary& dictionary);
+/// Works out, when loading ends, the facts of every item for the comma mark \a tt, and which
+/// categories can offer nothing but particles.
+void prepare_filters(FilterMemory& memory, const Dictionary& dictionary, std::string_view tt);
+/// True when the facts were worked out for this dictionary and comma mark.
+inline bool filters_prepared(const FilterMemory& memory, const Dictionary& dictionary,
+                             std::string_view tt) {
+  return memory.item_count == dictionary.item_count &&
+         memory.items.size() == static_cast<std::size_t>(dictionary.item_count) &&
+         memory.prepared_tt == tt;
+}
+CandidateFacts candidate_facts(std::string_view candidate, std::string_view tt);
+PreviousFacts previous_facts(std::string_view previous_phrase);
+
 /// Starts a pick: resets the per-pick budgets.
-void begin_pick(FilterMemory& memory);
+inline void begin_pick(FilterMemory& memory) {
+  memory.conjunctive_budget = kRetryBudget;
+  memory.sentence_end_budget = kRetryBudget;
+  memory.expression_budget = kRetryBudget;
+}
+
+/// True when a candidate of \a category may follow the phrase before it; the check made on
+/// every draw. It records endings as it goes, also for candidates it then refuses.
+inline bool check_facts(FilterMemory& memory, PhraseCategory category,
+                        const CandidateFacts& candidate, PreviousFacts previous) {
+  // Step 1 has no budget: it refuses as often as its condition holds, except in a category
+  // where it would refuse every item.
+  if (previous.ends_with_i && candidate.begins_with_particle &&
+      !memory.particles_unavoidable[index_of(category)]) {
+    return false;
+  }
+  // The budgeted steps record an ending only while they can still refuse.
+  if (category == PhraseCategory::Conjunctive && memory.conjunctive_budget > 0) {
+    if (memory.last_conjunctive_tail == candidate.cleaned_tail) {
+      --memory.conjunctive_budget;
+      return false;
+    }
+    memory.last_conjunctive_tail = candidate.cleaned_tail;
+  }
+  if (category == PhraseCategory::SentenceEnd && memory.sentence_end_budget > 0) {
+    const Tail& tail = candidate.tail;
+    const auto& predicates = memory.recent_predicate_tails;
+    if (memory.last_sentence_end_tail == tail || predicates[0] == tail || predicates[1] == tail ||
+        predicates[2] == tail) {
+      --memory.sentence_end_budget;
+      return false;
+    }
+    memory.last_sentence_end_tail = tail;
+  }
+  if (category == PhraseCategory::TransitivePredicate ||
+      category == PhraseCategory::NounPredicate) {
+    auto& tails = memory.recent_predicate_tails;
+    tails[0] = tails[1];
+    tails[1] = tails[2];
+    tails[2] = candidate.tail;
+  }
+  // What the steps above recorded stays, even when this step refuses. Sharing any expression
+  // costs one unit, however many they share.
+  if (memory.expression_budget > 0 && (previous.expressions & candidate.expressions) != 0) {
+    --memory.expression_budget;
+    return false;
+  }
+  return true;
+}
+
 /// True when \a candidate of \a category may follow \a previous_phrase; \a tt is the comma mark.
-/// Runs on every draw; it records endings as it goes, also for candidates it then refuses.
+/// The same check as check_facts, for any two texts.
 bool check_candidate(FilterMemory& memory, PhraseCategory category, std::string_view candidate,
                      std::string_view previous_phrase, std::string_view tt);
 

@@ -45,34 +45,89 @@ namespace {
 
 constexpr std::string_view kNoRuleSuffix = "\x82\xb5";  // し
 
+// What current_phrase holds, noted on it: item i as stored is origin i, item i in its joined
+// form origin kJoinedOrigin + i.
+constexpr int kJoinedOrigin = kItemLimit;
+
+bool is_item_origin(const FilterMemory& filters, int origin) {
+  return origin >= 0 && origin < filters.item_count;
+}
+
+// The facts of the phrase before a pick: looked up for an item, worked out for any other text.
+PreviousFacts facts_before(const FilterMemory& filters, const PhraseBuffer& phrase) {
+  const int origin = phrase.origin();
+  if (is_item_origin(filters, origin)) return filters.items[origin].as_previous;
+  if (is_item_origin(filters, origin - kJoinedOrigin))
+    return filters.items[origin - kJoinedOrigin].joined_as_previous;
+  return previous_facts(phrase.view());
+}
+
 }  // namespace
 
-void pick_phrase(Run& run, PhraseCategory category) {
-  begin_pick(run.filters);
-  run.previous_phrase.assign(run.current_phrase.view());
+void prepare_picks(Run& run) {
+  const Settings& s = run.settings;
+  if (!filters_prepared(run.filters, run.dictionary, s.tt))
+    prepare_filters(run.filters, run.dictionary, s.tt);
+  // A written phrase is an item, an item joined with a join rule's ending and the comma mark,
+  // or the full-stop mark.
+  run.plain_phrases = !run.dictionary.holds_line_feed() && s.tt.find('\n') == std::string::npos &&
+                      s.kt.find('\n') == std::string::npos;
+}
+
+template <PhraseCategory category>
+void pick_prepared(Run& run) {
+  FilterMemory& filters = run.filters;
   Dictionary& d = run.dictionary;
-  const int k = index_of(category);
+  begin_pick(filters);
+  run.previous_phrase.assign_from(run.current_phrase);
+  constexpr int k = index_of(category);
   const int size = d.category_size[k];
   if (size <= 0) {  // an empty category yields the empty phrase, without a draw
     run.current_phrase.assign({});
     return;
   }
   const int first = d.category_first[k];
+  const PreviousFacts before = facts_before(filters, run.previous_phrase);
   for (;;) {
     const int i =
         first + static_cast<int>((static_cast<long>(random_next(run.random)) * size) >> 15);
-    if (d.cooldown[i] > 0) {
-      --d.cooldown[i];
+    if (d.cooldown.get(i) > 0) {
+      d.cooldown.lower(i);
       continue;
     }
-    const std::string_view candidate = d.item(i);
-    if (!check_candidate(run.filters, category, candidate, run.previous_phrase.view(),
-                         run.settings.tt)) {
-      continue;
-    }
-    run.current_phrase.assign(candidate);
-    d.cooldown[i] = static_cast<std::uint8_t>(d.cooldown_span[k]);
+    if (!check_facts(filters, category, filters.items[i].candidate, before)) continue;
+    // The dictionary's phrases stay in place for the whole run: shown, not copied.
+    run.current_phrase.refer(d.item(i), i);
+    d.cooldown.set(i, static_cast<std::uint8_t>(d.cooldown_span[k]));
     return;
+  }
+}
+
+template void pick_prepared<PhraseCategory::Noun>(Run&);
+template void pick_prepared<PhraseCategory::SubjectMarker>(Run&);
+template void pick_prepared<PhraseCategory::Adverbial>(Run&);
+template void pick_prepared<PhraseCategory::TransitivePredicate>(Run&);
+template void pick_prepared<PhraseCategory::NounPredicate>(Run&);
+template void pick_prepared<PhraseCategory::Conjunctive>(Run&);
+template void pick_prepared<PhraseCategory::SentenceEnd>(Run&);
+
+void pick_phrase(Run& run, PhraseCategory category) {
+  prepare_picks(run);
+  switch (category) {
+    case PhraseCategory::Noun:
+      return pick_prepared<PhraseCategory::Noun>(run);
+    case PhraseCategory::SubjectMarker:
+      return pick_prepared<PhraseCategory::SubjectMarker>(run);
+    case PhraseCategory::Adverbial:
+      return pick_prepared<PhraseCategory::Adverbial>(run);
+    case PhraseCategory::TransitivePredicate:
+      return pick_prepared<PhraseCategory::TransitivePredicate>(run);
+    case PhraseCategory::NounPredicate:
+      return pick_prepared<PhraseCategory::NounPredicate>(run);
+    case PhraseCategory::Conjunctive:
+      return pick_prepared<PhraseCategory::Conjunctive>(run);
+    case PhraseCategory::SentenceEnd:
+      return pick_prepared<PhraseCategory::SentenceEnd>(run);
   }
 }
 
@@ -86,9 +141,7 @@ int join_rule_for(std::string_view phrase) {
   return 0;
 }
 
-void continuative_join(Run& run) {
-  PhraseBuffer& phrase = run.current_phrase;
-  const int row = join_rule_for(phrase.view());
+void join_in_place(PhraseBuffer& phrase, int row, std::string_view tt) {
   if (row == 0) {
     phrase.append(kNoRuleSuffix);
   } else {
@@ -96,7 +149,18 @@ void continuative_join(Run& run) {
     phrase.truncate(phrase.size() - rule.ending.size());
     phrase.append(rule.replacement);
   }
-  phrase.append(run.settings.tt);
+  phrase.append(tt);
+}
+
+void continuative_join(Run& run) {
+  PhraseBuffer& phrase = run.current_phrase;
+  const std::string_view tt = run.settings.tt;
+  const int origin = phrase.origin();
+  const bool known =
+      is_item_origin(run.filters, origin) && filters_prepared(run.filters, run.dictionary, tt);
+  join_in_place(phrase, known ? run.filters.items[origin].join_rule : join_rule_for(phrase.view()),
+                tt);
+  if (known) phrase.set_origin(kJoinedOrigin + origin);
 }
 
 }  // namespace mojak

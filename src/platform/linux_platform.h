@@ -1,5 +1,5 @@
 // The platform seam's Linux form: time(), standard input and output, the controlling terminal
-// as console and keyboard, POSIX files and the terminating signals.
+// as console and keyboard, POSIX files, the terminating signals and job control.
 #pragma once
 
 #include <termios.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_encoder.h"
 #include "platform/platform.h"
 
 namespace mojak {
@@ -31,18 +32,24 @@ class TerminalMode {
   bool active_ = false;
 };
 
-/// One screen channel: a file descriptor, written through at once or held in a buffer.
+/// One screen channel: a file descriptor, written through at once or held in a buffer. A
+/// terminal gets the bytes in their display form; without an encoder they pass unchanged.
 class ScreenChannel {
  public:
-  ScreenChannel(int fd, bool write_through) : fd_(fd), write_through_(write_through) {}
-  void write(std::string_view text);
+  ScreenChannel(int fd, bool write_through, DisplayEncoder* encoder)
+      : fd_(fd), write_through_(write_through), encoder_(encoder) {}
+  /// \a outside_text: the bytes came from outside the program (a phrase, a name).
+  void write(std::string_view text, bool outside_text);
   void flush();
-  int fd() const { return fd_; }
+  /// Flushes, and shows a character still left incomplete.
+  void finish();
 
  private:
   int fd_;
   bool write_through_;
+  DisplayEncoder* encoder_;  // may be shared with the other channel when both reach one screen
   std::string pending_;
+  std::string encoded_;
 };
 
 class LinuxPlatform : public Platform {
@@ -65,10 +72,22 @@ class LinuxPlatform : public Platform {
   int pending_signal() override;
 
  private:
+  /// Ctrl-Z during composition: stops with the terminal as it was found, and takes up
+  /// composition mode again when continued.
+  void stop_if_requested();
+
   int tty_fd_ = -1;  // the controlling terminal, or -1 when there is none
-  ScreenChannel stdout_channel_;
-  std::unique_ptr<ScreenChannel> console_channel_;  // null: the console is standard output
   TerminalMode keyboard_mode_;
+  bool in_composition_ = false;
+  bool input_signalled_ = false;  // the terminal raises SIGIO when a key arrives
+  std::unique_ptr<DisplayEncoder> console_encoder_;
+  std::unique_ptr<DisplayEncoder> stdout_encoder_;  // null: shared with the console, or none
+  std::unique_ptr<ScreenChannel> stdout_channel_;
+  std::unique_ptr<ScreenChannel> console_channel_;  // null: the console is standard output
 };
+
+/// True when the user's locale (LC_ALL, LC_CTYPE, LANG) reads UTF-8. The program itself keeps
+/// the "C" locale: it handles bytes, and the locale only decides what a terminal is sent.
+bool locale_reads_utf8();
 
 }  // namespace mojak

@@ -1,0 +1,70 @@
+// The output file's stream: every byte arrives in order, each line feed as CR LF, whatever the
+// lengths of the texts and wherever the blocks end.
+#include <gtest/gtest.h>
+
+#include "driver/compose.h"
+#include "driver/output.h"
+#include "driver/run.h"
+#include "fake_platform.h"
+#include "phrase/picker.h"
+
+namespace mojak {
+namespace {
+
+TEST(FileStream, KeepsEveryByteAcrossBlocks) {
+  testing::FakePlatform platform;
+  FileStream stream;
+  stream.open(platform.open_append("out"));
+  // Texts of every length from 0 to 40 bytes, plain and with line feeds, far past one block.
+  std::string expected;
+  for (int round = 0; round < 400; ++round) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+      std::string text(n, static_cast<char>('a' + (round + n) % 26));
+      if (round % 3 == 0) {
+        ASSERT_TRUE(stream.write_plain(text));
+        for (char c : text) expected.push_back(c);
+      } else {
+        if (n > 0) text[n / 2] = '\n';
+        ASSERT_TRUE(stream.write(text));
+        for (char c : text) {
+          if (c == '\n') expected.push_back('\r');
+          expected.push_back(c);
+        }
+      }
+    }
+  }
+  ASSERT_GT(expected.size(), std::size_t{3} << 16);
+  ASSERT_TRUE(stream.close());
+  EXPECT_EQ(platform.disk["out"], expected);
+}
+
+TEST(FileStream, APhraseWithALineFeedStillGetsItsCR) {
+  // Only a dictionary built by hand can hold a line feed in a phrase: the loader's never do.
+  testing::FakePlatform platform;
+  mojak::Run run(platform);
+  Dictionary& d = run.dictionary;
+  const char* items[] = {"a\nb", "ga", "adv", "tp", "np", "conj", "end"};
+  for (int k = 0; k < kCategoryCount; ++k) {
+    d.category_first[k] = d.item_count;
+    d.add_item(items[k]);
+    d.category_last[k] = d.item_count - 1;
+    d.category_size[k] = 1;
+  }
+  run.settings.mn = run.settings.mx = 1;
+  run.settings.sh = 100;  // no adverbials
+  run.settings.jt = 100;  // the predicate is tp
+  run.settings.bm = 0;    // no sentence end
+  run.settings.kt.assign(1, '.');
+  run.settings.output_given = true;
+  run.settings.output_path = "out";
+  run.output_file.open(platform.open_append("out"));
+  run.output_mode = OutputMode::FileOnly;
+  prepare_picks(run);
+  EXPECT_FALSE(run.plain_phrases);
+  compose_sentence(run);
+  ASSERT_TRUE(run.output_file.close());
+  EXPECT_EQ(platform.disk["out"], "a\r\nbgatp.");
+}
+
+}  // namespace
+}  // namespace mojak
