@@ -193,7 +193,8 @@ std::vector<std::string> sentences_of(const std::string& paragraph) {
 TEST_F(FaultTest, DictionariesAtTheLimitsLoadAndCompose) {
   {
     SCOPED_TRACE("2499 phrases, all nouns");
-    // Every other category is empty: each sentence is its nouns (which hold no mark) and 。.
+    // Every other category is empty, so a sentence holds nouns, joined empty predicates (し、)
+    // and its 。; no noun holds a full stop.
     put_file("dict.mj1", phrases(2499) + "@\n@\n@\n@\n@\n@\n@\n");
     Finished r = run({"-i", "dict", "-o", "out", "-s", "1"});
     EXPECT_EQ(r.status, 0);
