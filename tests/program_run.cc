@@ -80,8 +80,9 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
     close(pipe_fds[0]);
     close(pipe_fds[1]);
     if (setup.file_size_limit >= 0) {
-      // A write past the limit then fails with EFBIG instead of stopping the program.
-      signal(SIGXFSZ, SIG_IGN);
+      // The program itself must turn a write past the limit into a failed write (EFBIG)
+      // instead of being stopped by SIGXFSZ.
+      signal(SIGXFSZ, SIG_DFL);
       const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
                          static_cast<rlim_t>(setup.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);

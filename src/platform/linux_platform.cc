@@ -98,8 +98,10 @@ void install_signal_handlers() {
     if (sigaction(signal, &action, &before) == 0 && before.sa_handler == SIG_IGN)
       sigaction(signal, &before, nullptr);
   }
-  // A closed pipe on standard output is reported by write(), not by a fatal signal.
+  // A closed pipe on standard output, and an output file that reaches the size limit, are
+  // reported by write(), not by a fatal signal: the run then ends with its write-failure message.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // A write to the screen that a terminating signal interrupts is given up, so that a terminal
