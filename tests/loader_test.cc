@@ -131,7 +131,12 @@ TEST(Loader, LongLinesArriveInPiecesAndAreCut) {
       {"250 bytes and LF: the bytes from the 240th on are a line of their own",
        std::string(239, 'd') + std::string(11, 'e') + "\n",
        {std::string(199, 'd'), std::string(11, 'e')}},
-      {"a line that is a phrase until its NUL", std::string("xy\0z\n", 5), {"x"}},
+      // A line ends at a NUL byte and keeps its whole text: no character is cut in two.
+      {"a line that is a phrase until its NUL", std::string("xy\0z\n", 5), {"xy"}},
+      {"a NUL after a two-byte character", std::string("\x82\xa0\0\n", 4), {"\x82\xa0"}},
+      {"a NUL after the 200th byte",
+       std::string(210, 'f') + std::string("\0\n", 2),
+       {std::string(199, 'f')}},
   };
   for (const Case& c : cases) {
     auto l = load(c.line + kSevenEnds);

@@ -97,9 +97,16 @@ void load_dictionary(Run& run, std::unique_ptr<ByteSource> source) {
   for (;;) {
     std::string_view line;
     if (!reader->next_line(line)) fatal_error(run, messages::kDictionaryShort);
-    // A line is a zero-terminated text: it ends at its first NUL byte.
-    line = line.substr(0, line.find('\0'));
-    if (line.size() > kLineCut) line = line.substr(0, kLineCut);
+    // A line is a zero-terminated text: it ends at its first NUL byte. Its last byte (the LF,
+    // or the byte where a long line is cut) is not part of a phrase; a line that ends at a NUL
+    // has no such byte, and keeps all of its text.
+    const std::size_t nul = line.find('\0');
+    line = line.substr(0, nul);
+    bool has_end_byte = nul == std::string_view::npos;
+    if (line.size() > kLineCut) {
+      line = line.substr(0, kLineCut);
+      has_end_byte = true;
+    }
     if (line.empty()) fatal_error(run, messages::kDictionaryShort);
     switch (line[0]) {
       case '@':
@@ -116,7 +123,7 @@ void load_dictionary(Run& run, std::unique_ptr<ByteSource> source) {
         continue;
       default:
         try {
-          d.add_item(line.substr(0, line.size() - 1));  // less its LF, or its 200th byte
+          d.add_item(has_end_byte ? line.substr(0, line.size() - 1) : line);
         } catch (const std::bad_alloc&) {
           fatal_error(run, messages::kOutOfMemory);
         }
