@@ -24,15 +24,6 @@ bool dos_line_ends(std::string_view file) {
   return true;
 }
 
-std::string crlf(std::string_view text) {
-  std::string result;
-  for (char c : text) {
-    if (c == '\n') result += '\r';
-    result += c;
-  }
-  return result;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t header_end = file.find("\r\n\r\n");
   check(header_end != std::string::npos);
   const std::string_view composed = std::string_view(file).substr(header_end + 4);
-  check(crlf(platform.screen).ends_with(composed));
+  check(mojak::testing::crlf(platform.screen).ends_with(composed));
   return 0;
 }

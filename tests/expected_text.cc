@@ -42,13 +42,4 @@ std::string file_banner(const std::string& time_text, const std::string& diction
               waves + "\n" + sjis("辞書ファイル名:") + dictionary_path + "\n\n");
 }
 
-std::string crlf(std::string_view text) {
-  std::string result;
-  for (char c : text) {
-    if (c == '\n') result += '\r';
-    result += c;
-  }
-  return result;
-}
-
 }  // namespace mojak::testing

@@ -97,4 +97,13 @@ long StringSource::read(char* buffer, std::size_t size) {
   return static_cast<long>(n);
 }
 
+std::string crlf(std::string_view text) {
+  std::string result;
+  for (char c : text) {
+    if (c == '\n') result += '\r';
+    result += c;
+  }
+  return result;
+}
+
 }  // namespace mojak::testing
