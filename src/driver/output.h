@@ -59,6 +59,18 @@ class FileStream {
     filled_ += n;
     return true;
   }
+  /// write_plain() for a text followed by at least kPieceSize readable bytes: it is copied in
+  /// pieces of that size, the last one running on past the text into the block's spare room.
+  bool write_padded(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n >= kBlock - filled_) return write_lines(text);
+    char* to = buffer_.get() + filled_;
+    for (std::size_t copied = 0; copied < n; copied += kPieceSize)
+      std::memcpy(to + copied, text.data() + copied, kPieceSize);
+    filled_ += n;
+    return true;
+  }
+  static constexpr std::size_t kPieceSize = 32;
   /// Hands everything held to the file; false if that fails.
   bool flush();
   /// Flushes and closes; false if either fails. A closed stream closes again harmlessly.
@@ -68,7 +80,9 @@ class FileStream {
   static constexpr std::size_t kBlock = 1 << 16;
   bool write_lines(std::string_view text);
   std::unique_ptr<OutputFile> file_;
-  std::unique_ptr<char[]> buffer_;  // kBlock bytes, and room for one CR LF more
+  // kBlock bytes, and spare room for one CR LF or for a piece run past the text.
+  static constexpr std::size_t kSpare = kPieceSize;
+  std::unique_ptr<char[]> buffer_;
   std::size_t filled_ = 0;
 };
 
