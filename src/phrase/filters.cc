@@ -69,15 +69,22 @@ PreviousFacts previous_facts(std::string_view previous_phrase) {
 
 void prepare_filters(FilterMemory& memory, const Dictionary& dictionary, std::string_view tt) {
   const int conjunctive = index_of(PhraseCategory::Conjunctive);
+  const int transitive = index_of(PhraseCategory::TransitivePredicate);
+  const int noun_predicate = index_of(PhraseCategory::NounPredicate);
+  const auto in_category = [&dictionary](int i, int k) {
+    return i >= dictionary.category_first[k] && i <= dictionary.category_last[k];
+  };
   memory.items.clear();
   memory.items.reserve(static_cast<std::size_t>(dictionary.item_count));
+  memory.joined_texts.clear();
+  memory.joined_offsets.assign(1, 0);
+  memory.joined_offsets.reserve(static_cast<std::size_t>(dictionary.item_count) + 1);
   for (int i = 0; i < dictionary.item_count; ++i) {
     const std::string_view item = held(dictionary.item(i));
     ItemFacts facts{};
     facts.candidate.tail = tail_of(item);
     // Only a conjunctive candidate's cleaned ending is ever compared.
-    if (i >= dictionary.category_first[conjunctive] && i <= dictionary.category_last[conjunctive])
-      facts.candidate.cleaned_tail = cleaned_tail_of(item, tt);
+    if (in_category(i, conjunctive)) facts.candidate.cleaned_tail = cleaned_tail_of(item, tt);
     facts.candidate.expressions = expressions_in(item);
     facts.candidate.begins_with_particle = begins_with_particle(item);
     facts.as_previous = previous_facts(item);
@@ -87,7 +94,12 @@ void prepare_filters(FilterMemory& memory, const Dictionary& dictionary, std::st
     join_in_place(joined, facts.join_rule, tt);
     facts.joined_as_previous = previous_facts(joined.view());
     memory.items.push_back(facts);
+    // Composition joins only predicates: their joined forms are kept, to be shown, not made.
+    if (in_category(i, transitive) || in_category(i, noun_predicate))
+      memory.joined_texts.append(joined.view());
+    memory.joined_offsets.push_back(static_cast<std::uint32_t>(memory.joined_texts.size()));
   }
+  memory.joined_texts.append(kTextSlack, '\0');
   for (int k = 0; k < kCategoryCount; ++k) {
     bool unavoidable = dictionary.category_size[k] > 0;
     for (int i = dictionary.category_first[k]; unavoidable && i <= dictionary.category_last[k]; ++i)

@@ -164,6 +164,13 @@ void continuative_join(Run& run) {
   const int origin = phrase.origin();
   const bool known =
       is_item_origin(run.filters, origin) && filters_prepared(run.filters, run.dictionary, tt);
+  if (known) {
+    const std::string_view joined = joined_text(run.filters, origin);
+    if (!joined.empty()) {  // the predicates' joined forms stay in place for the whole run
+      phrase.refer(joined, kJoinedOrigin + origin);
+      return;
+    }
+  }
   join_in_place(phrase, known ? run.filters.items[origin].join_rule : join_rule_for(phrase.view()),
                 tt);
   if (known) phrase.set_origin(kJoinedOrigin + origin);

@@ -45,8 +45,8 @@ class PhraseBuffer {
     origin_ = kNoOrigin;
   }
   /// Shows \a text, which must stay in place and unchanged while it is shown, and notes
-  /// \a origin for it. In composition the text is a dictionary item, followed by kTextSlack
-  /// readable bytes.
+  /// \a origin for it. In composition the text is a dictionary item or a predicate's joined
+  /// form, followed by kTextSlack readable bytes.
   void refer(std::string_view text, int origin) {
     data_ = text.data();
     length_ = text.size() < kTextRoom ? text.size() : kTextRoom;
