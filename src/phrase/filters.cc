@@ -45,6 +45,10 @@ bool begins_with_particle(std::string_view text) {
   return false;
 }
 
+bool ends_with_i(std::string_view text) {
+  return text.size() >= 2 && last_bytes(text, 2) == ending_i;
+}
+
 // The ending of a conjunctive phrase with the comma mark's characters and the punctuation
 // taken out.
 Tail cleaned_tail_of(std::string_view candidate, std::string_view tt) {
@@ -63,8 +67,7 @@ CandidateFacts candidate_facts(std::string_view candidate, std::string_view tt) 
 
 PreviousFacts previous_facts(std::string_view previous_phrase) {
   previous_phrase = held(previous_phrase);
-  return {expressions_in(previous_phrase),
-          previous_phrase.size() >= 2 && last_bytes(previous_phrase, 2) == ending_i};
+  return {expressions_in(previous_phrase), ends_with_i(previous_phrase)};
 }
 
 void prepare_filters(FilterMemory& memory, const Dictionary& dictionary, std::string_view tt) {
@@ -87,7 +90,7 @@ void prepare_filters(FilterMemory& memory, const Dictionary& dictionary, std::st
     if (in_category(i, conjunctive)) facts.candidate.cleaned_tail = cleaned_tail_of(item, tt);
     facts.candidate.expressions = expressions_in(item);
     facts.candidate.begins_with_particle = begins_with_particle(item);
-    facts.as_previous = previous_facts(item);
+    facts.as_previous = {facts.candidate.expressions, ends_with_i(item)};  // the same text
     facts.join_rule = static_cast<std::uint8_t>(join_rule_for(item));
     PhraseBuffer joined;
     joined.assign(item);
