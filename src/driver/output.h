@@ -53,8 +53,12 @@ class FileStream {
     } else if (n >= 4 && n < 8) {
       std::memcpy(to, from, 4);
       std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n != 0) {
+    } else if (n > 32) {
       std::memcpy(to, from, n);
+    } else if (n != 0) {  // one to three bytes, such as the full-stop mark
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
     }
     filled_ += n;
     return true;
