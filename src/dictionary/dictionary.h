@@ -92,9 +92,7 @@ struct Dictionary {
     return std::string_view(text_.data() + offsets_[index], offsets_[index + 1] - offsets_[index]);
   }
   /// True when some item holds a line feed (a dictionary file's never do).
-  bool holds_line_feed() const {
-    return std::string_view(text_.data(), offsets_.back()).find('\n') != std::string::npos;
-  }
+  bool holds_line_feed() const { return text_.find('\n') != std::string::npos; }
   /// Stores \a text as the next item.
   void add_item(std::string_view text) {
     text_.resize(offsets_.back());  // the slack moves behind the new item

@@ -86,6 +86,7 @@ class FileStream {
   std::unique_ptr<OutputFile> file_;
   // kBlock bytes, and spare room for one CR LF or for a piece run past the text.
   static constexpr std::size_t kSpare = kPieceSize;
+  static_assert(kSpare >= 2);
   std::unique_ptr<char[]> buffer_;
   std::size_t filled_ = 0;
 };

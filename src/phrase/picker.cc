@@ -53,19 +53,13 @@ bool is_item_origin(const FilterMemory& filters, int origin) {
   return origin >= 0 && origin < filters.item_count;
 }
 
-// Only a text that is neither an item nor a joined item is read again; kept out of line so
-// that the lookups below stay in the pick.
-[[gnu::noinline]] PreviousFacts facts_of_text(const PhraseBuffer& phrase) {
-  return previous_facts(phrase.view());
-}
-
 // The facts of the phrase before a pick: looked up for an item, worked out for any other text.
 PreviousFacts facts_before(const FilterMemory& filters, const PhraseBuffer& phrase) {
   const int origin = phrase.origin();
   if (is_item_origin(filters, origin)) return filters.items[origin].as_previous;
   if (is_item_origin(filters, origin - kJoinedOrigin))
     return filters.items[origin - kJoinedOrigin].joined_as_previous;
-  return facts_of_text(phrase);
+  return previous_facts(phrase.view());
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace mojak {
 /// Longest text that the phrase buffers, and the text operations, accept.
 inline constexpr std::size_t kTextRoom = 255;
 /// Readable bytes that follow every text a phrase buffer holds or shows in composition (its own
-/// bytes, or a dictionary item), so that the text can be copied in pieces of this size.
+/// bytes, a dictionary item or a predicate's kept joined form), so that the text can be copied
+/// in pieces of this size.
 inline constexpr std::size_t kTextSlack = 32;
 
 /// A fixed buffer holding one phrase of at most kTextRoom bytes. A phrase that stays in place
