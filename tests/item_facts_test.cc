@@ -55,6 +55,43 @@ TEST(ItemFacts, WorkedOutFromTheTextsTheyStandFor) {
   EXPECT_GT(joined_with_rule, 500) << "the dictionary's predicates meet the join rules";
 }
 
+// A picked item carries its origin, and a predicate's join then shows the joined form kept
+// for it; that must be the text the join works out, and a changed comma mark must not see a
+// form kept for the old one.
+TEST(ItemFacts, KeptJoinedFormsAreWhatTheJoinMakes) {
+  testing::FakePlatform platform;
+  mojak::Run run(platform);
+  std::ifstream in(MOJAK_LARGE_DICTIONARY, std::ios::binary);
+  load_dictionary(run, std::make_unique<testing::StringSource>(
+                           std::string(std::istreambuf_iterator<char>(in), {})));
+  const Dictionary& d = run.dictionary;
+  ASSERT_EQ(d.item_count, 2499);
+  const auto join = [&run](std::string_view item, int origin) {
+    if (origin == PhraseBuffer::kNoOrigin) {
+      run.current_phrase.assign(item);
+    } else {
+      run.current_phrase.refer(item, origin);
+    }
+    continuative_join(run);
+    return std::string(run.current_phrase.view());
+  };
+  int kept = 0;
+  for (int i = 0; i < d.item_count; ++i) {
+    const std::string from_text = join(d.item(i), PhraseBuffer::kNoOrigin);
+    ASSERT_EQ(join(d.item(i), i), from_text) << i;
+    if (run.current_phrase.view().data() == joined_text(run.filters, i).data()) ++kept;
+  }
+  const int predicates = d.category_size[index_of(PhraseCategory::TransitivePredicate)] +
+                         d.category_size[index_of(PhraseCategory::NounPredicate)];
+  EXPECT_EQ(kept, predicates);
+
+  const int first = d.category_first[index_of(PhraseCategory::TransitivePredicate)];
+  const std::string plain = join(d.item(first), first);
+  run.settings.tt = sjis("ね");
+  EXPECT_EQ(join(d.item(first), first), join(d.item(first), PhraseBuffer::kNoOrigin));
+  EXPECT_NE(join(d.item(first), first), plain);
+}
+
 TEST(ItemFacts, ReadTheTextAsTheFiltersDo) {
   // Bits of set_expressions: であ 0, され 1, とい 2, と言 3, でき 4, もの 5.
   struct Case {

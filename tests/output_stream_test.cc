@@ -38,6 +38,27 @@ TEST(FileStream, KeepsEveryByteAcrossBlocks) {
   EXPECT_EQ(platform.disk["out"], expected);
 }
 
+// A text followed by spare bytes is copied in whole pieces: what follows the text must never
+// reach the file, however the pieces fall against the end of a block.
+TEST(FileStream, APaddedTextLeavesItsSpareBytesBehind) {
+  testing::FakePlatform platform;
+  FileStream stream;
+  stream.open(platform.open_append("out"));
+  std::string expected;
+  std::string source;
+  for (int round = 0; round < 8; ++round) {
+    for (std::size_t n = 0; n <= kTextRoom; ++n) {
+      source.assign(n, static_cast<char>('a' + (round + n) % 26));
+      source.append(kTextSlack, '#');  // never written
+      ASSERT_TRUE(stream.write_padded(std::string_view(source.data(), n)));
+      expected.append(source, 0, n);
+    }
+  }
+  ASSERT_GT(expected.size(), std::size_t{3} << 16);
+  ASSERT_TRUE(stream.close());
+  EXPECT_EQ(platform.disk["out"], expected);
+}
+
 TEST(FileStream, APhraseWithALineFeedStillGetsItsCR) {
   // Only a dictionary built by hand can hold a line feed in a phrase: the loader's never do.
   testing::FakePlatform platform;

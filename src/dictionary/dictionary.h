@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "phrase/text.h"
+
 namespace mojak {
 
 enum class PhraseCategory : std::uint8_t {
@@ -52,6 +54,8 @@ class CooldownCounters {
     const unsigned zero_at = zero_at_[index];
     return static_cast<std::uint8_t>(zero_at > clock_ ? zero_at - clock_ : 0);
   }
+  /// get(index) > 0, in one comparison.
+  bool above_zero(int index) const { return zero_at_[index] > clock_; }
   void set(int index, std::uint8_t value) {
     zero_at_[index] = static_cast<std::uint16_t>(clock_ + value);
   }
@@ -82,8 +86,8 @@ struct Dictionary {
   std::array<int, kCategoryCount> cooldown_span{};
   CooldownCounters cooldown;
 
-  /// The text of item \a index. It stays in place until the next item is added; once loading
-  /// is done, for the whole run.
+  /// The text of item \a index, followed by at least kTextSlack readable bytes. It stays in
+  /// place until the next item is added; once loading is done, for the whole run.
   std::string_view item(int index) const {
     return std::string_view(text_.data() + offsets_[index], offsets_[index + 1] - offsets_[index]);
   }
@@ -91,13 +95,15 @@ struct Dictionary {
   bool holds_line_feed() const { return text_.find('\n') != std::string::npos; }
   /// Stores \a text as the next item.
   void add_item(std::string_view text) {
+    text_.resize(offsets_.back());  // the slack moves behind the new item
     text_.append(text);
     offsets_.push_back(static_cast<std::uint32_t>(text_.size()));
+    text_.append(kTextSlack, '\0');
     ++item_count;
   }
 
  private:
-  std::string text_;                       // every phrase's bytes, one after another
+  std::string text_;                       // every phrase's bytes, one after another, then slack
   std::vector<std::uint32_t> offsets_{0};  // item i is text_[offsets_[i], offsets_[i+1])
 };
 

@@ -60,7 +60,8 @@ void start_up(Run& run, const std::vector<std::string>& arguments) {
 void write_current(Run& run) {
   const std::string_view phrase = run.current_phrase.view();
   if (run.output_mode == OutputMode::FileOnly && run.plain_phrases) {
-    if (!run.output_file.write_plain(phrase)) fatal_error(run, messages::kWriteFailed);
+    static_assert(kTextSlack >= FileStream::kPieceSize);
+    if (!run.output_file.write_padded(phrase)) fatal_error(run, messages::kWriteFailed);
     return;
   }
   put_phrase(run, phrase);

@@ -10,7 +10,7 @@ namespace mojak {
 
 void FileStream::open(std::unique_ptr<OutputFile> file) {
   file_ = std::move(file);
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kBlock + 2);
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBlock + kSpare);
   filled_ = 0;
 }
 

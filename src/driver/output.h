@@ -53,12 +53,28 @@ class FileStream {
     } else if (n >= 4 && n < 8) {
       std::memcpy(to, from, 4);
       std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n != 0) {
+    } else if (n > 32) {
       std::memcpy(to, from, n);
+    } else if (n != 0) {  // one to three bytes, such as the full-stop mark
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
     }
     filled_ += n;
     return true;
   }
+  /// write_plain() for a text followed by at least kPieceSize readable bytes: it is copied in
+  /// pieces of that size, the last one running on past the text into the block's spare room.
+  bool write_padded(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n >= kBlock - filled_) return write_lines(text);
+    char* to = buffer_.get() + filled_;
+    for (std::size_t copied = 0; copied < n; copied += kPieceSize)
+      std::memcpy(to + copied, text.data() + copied, kPieceSize);
+    filled_ += n;
+    return true;
+  }
+  static constexpr std::size_t kPieceSize = 32;
   /// Hands everything held to the file; false if that fails.
   bool flush();
   /// Flushes and closes; false if either fails. A closed stream closes again harmlessly.
@@ -68,7 +84,10 @@ class FileStream {
   static constexpr std::size_t kBlock = 1 << 16;
   bool write_lines(std::string_view text);
   std::unique_ptr<OutputFile> file_;
-  std::unique_ptr<char[]> buffer_;  // kBlock bytes, and room for one CR LF more
+  // kBlock bytes, and spare room for one CR LF or for a piece run past the text.
+  static constexpr std::size_t kSpare = kPieceSize;
+  static_assert(kSpare >= 2);
+  std::unique_ptr<char[]> buffer_;
   std::size_t filled_ = 0;
 };
 

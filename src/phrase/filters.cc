@@ -45,6 +45,10 @@ bool begins_with_particle(std::string_view text) {
   return false;
 }
 
+bool ends_with_i(std::string_view text) {
+  return text.size() >= 2 && last_bytes(text, 2) == ending_i;
+}
+
 // The ending of a conjunctive phrase with the comma mark's characters and the punctuation
 // taken out.
 Tail cleaned_tail_of(std::string_view candidate, std::string_view tt) {
@@ -63,31 +67,42 @@ CandidateFacts candidate_facts(std::string_view candidate, std::string_view tt) 
 
 PreviousFacts previous_facts(std::string_view previous_phrase) {
   previous_phrase = held(previous_phrase);
-  return {expressions_in(previous_phrase),
-          previous_phrase.size() >= 2 && last_bytes(previous_phrase, 2) == ending_i};
+  return {expressions_in(previous_phrase), ends_with_i(previous_phrase)};
 }
 
 void prepare_filters(FilterMemory& memory, const Dictionary& dictionary, std::string_view tt) {
   const int conjunctive = index_of(PhraseCategory::Conjunctive);
+  const int transitive = index_of(PhraseCategory::TransitivePredicate);
+  const int noun_predicate = index_of(PhraseCategory::NounPredicate);
+  const auto in_category = [&dictionary](int i, int k) {
+    return i >= dictionary.category_first[k] && i <= dictionary.category_last[k];
+  };
   memory.items.clear();
   memory.items.reserve(static_cast<std::size_t>(dictionary.item_count));
+  memory.joined_texts.clear();
+  memory.joined_offsets.assign(1, 0);
+  memory.joined_offsets.reserve(static_cast<std::size_t>(dictionary.item_count) + 1);
   for (int i = 0; i < dictionary.item_count; ++i) {
     const std::string_view item = held(dictionary.item(i));
     ItemFacts facts{};
     facts.candidate.tail = tail_of(item);
     // Only a conjunctive candidate's cleaned ending is ever compared.
-    if (i >= dictionary.category_first[conjunctive] && i <= dictionary.category_last[conjunctive])
-      facts.candidate.cleaned_tail = cleaned_tail_of(item, tt);
+    if (in_category(i, conjunctive)) facts.candidate.cleaned_tail = cleaned_tail_of(item, tt);
     facts.candidate.expressions = expressions_in(item);
     facts.candidate.begins_with_particle = begins_with_particle(item);
-    facts.as_previous = previous_facts(item);
+    facts.as_previous = {facts.candidate.expressions, ends_with_i(item)};  // the same text
     facts.join_rule = static_cast<std::uint8_t>(join_rule_for(item));
     PhraseBuffer joined;
     joined.assign(item);
     join_in_place(joined, facts.join_rule, tt);
     facts.joined_as_previous = previous_facts(joined.view());
     memory.items.push_back(facts);
+    // Composition joins only predicates: their joined forms are kept, to be shown, not made.
+    if (in_category(i, transitive) || in_category(i, noun_predicate))
+      memory.joined_texts.append(joined.view());
+    memory.joined_offsets.push_back(static_cast<std::uint32_t>(memory.joined_texts.size()));
   }
+  memory.joined_texts.append(kTextSlack, '\0');
   for (int k = 0; k < kCategoryCount; ++k) {
     bool unavoidable = dictionary.category_size[k] > 0;
     for (int i = dictionary.category_first[k]; unavoidable && i <= dictionary.category_last[k]; ++i)

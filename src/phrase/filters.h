@@ -79,6 +79,11 @@ struct FilterMemory {
   std::vector<ItemFacts> items;
   int item_count = 0;  // entries of items
   std::string prepared_tt;
+  /// The joined form of every predicate, one after another and followed by kTextSlack bytes;
+  /// item i's is joined_texts[joined_offsets[i], joined_offsets[i + 1]), empty for an item that
+  /// is no predicate (a joined form never is).
+  std::string joined_texts;
+  std::vector<std::uint32_t> joined_offsets;
 };
 
 /// The ending after which the particles below are refused.
@@ -131,6 +136,12 @@ inline bool filters_prepared(const FilterMemory& memory, const Dictionary& dicti
   return memory.item_count == dictionary.item_count &&
          memory.items.size() == static_cast<std::size_t>(dictionary.item_count) &&
          memory.prepared_tt == tt;
+}
+/// The joined form of item \a index, worked out when the facts were; empty when it was not.
+inline std::string_view joined_text(const FilterMemory& memory, int index) {
+  const std::uint32_t begin = memory.joined_offsets[static_cast<std::size_t>(index)];
+  return std::string_view(memory.joined_texts.data() + begin,
+                          memory.joined_offsets[static_cast<std::size_t>(index) + 1] - begin);
 }
 CandidateFacts candidate_facts(std::string_view candidate, std::string_view tt);
 PreviousFacts previous_facts(std::string_view previous_phrase);

@@ -91,7 +91,7 @@ void pick_prepared(Run& run) {
   for (;;) {
     const int i =
         first + static_cast<int>((static_cast<long>(random_next(run.random)) * size) >> 15);
-    if (d.cooldown.get(i) > 0) {
+    if (d.cooldown.above_zero(i)) {
       d.cooldown.lower(i);
       continue;
     }
@@ -158,6 +158,13 @@ void continuative_join(Run& run) {
   const int origin = phrase.origin();
   const bool known =
       is_item_origin(run.filters, origin) && filters_prepared(run.filters, run.dictionary, tt);
+  if (known) {
+    const std::string_view joined = joined_text(run.filters, origin);
+    if (!joined.empty()) {  // the predicates' joined forms stay in place for the whole run
+      phrase.refer(joined, kJoinedOrigin + origin);
+      return;
+    }
+  }
   join_in_place(phrase, known ? run.filters.items[origin].join_rule : join_rule_for(phrase.view()),
                 tt);
   if (known) phrase.set_origin(kJoinedOrigin + origin);

@@ -56,10 +56,13 @@ bool in_set(unsigned code, std::string_view set) {
 }  // namespace
 
 bool contains_text(std::string_view text, std::string_view expression) {
+  // Only a character equal to the expression's first can begin a match.
+  const Character first = character_at(expression, 0);
   for (std::size_t position = 0;;) {
     const Character start = character_at(text, position);
     if (start.size == 0) return false;
-    if (matches_at(text, position, expression)) return true;
+    if (first.size == 0 || (start.code == first.code && matches_at(text, position, expression)))
+      return true;
     position += start.size;
   }
 }

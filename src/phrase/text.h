@@ -11,6 +11,10 @@ namespace mojak {
 
 /// Longest text that the phrase buffers, and the text operations, accept.
 inline constexpr std::size_t kTextRoom = 255;
+/// Readable bytes that follow every text a phrase buffer holds or shows in composition (its own
+/// bytes, a dictionary item or a predicate's kept joined form), so that the text can be copied
+/// in pieces of this size.
+inline constexpr std::size_t kTextSlack = 32;
 
 /// A fixed buffer holding one phrase of at most kTextRoom bytes. A phrase that stays in place
 /// for the whole run (a dictionary item) is shown where it stands instead of being copied in;
@@ -42,7 +46,8 @@ class PhraseBuffer {
     origin_ = kNoOrigin;
   }
   /// Shows \a text, which must stay in place and unchanged while it is shown, and notes
-  /// \a origin for it.
+  /// \a origin for it. In composition the text is a dictionary item or a predicate's joined
+  /// form, followed by kTextSlack readable bytes.
   void refer(std::string_view text, int origin) {
     data_ = text.data();
     length_ = text.size() < kTextRoom ? text.size() : kTextRoom;
@@ -80,7 +85,7 @@ class PhraseBuffer {
     data_ = bytes_.data();
   }
 
-  std::array<char, kTextRoom> bytes_{};
+  std::array<char, kTextRoom + kTextSlack> bytes_{};
   const char* data_ = bytes_.data();
   std::size_t length_ = 0;
   int origin_ = kNoOrigin;
