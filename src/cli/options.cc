@@ -45,6 +45,17 @@ std::optional<std::string> take_value(std::string_view option,
   return std::string(next);
 }
 
+// The value of an option that takes one, when the option may be \a allowed here and has a
+// value; otherwise the option is refused.
+std::optional<std::string> accepted_value(Run& run, bool allowed, std::string_view option,
+                                          const std::vector<std::string>& arguments,
+                                          std::size_t& index) {
+  std::optional<std::string> value;
+  if (allowed) value = take_value(option, arguments, index);
+  if (!value) refuse(run, option);
+  return value;
+}
+
 }  // namespace
 
 void parse_command_line(Run& run, const std::vector<std::string>& arguments) {
@@ -80,12 +91,9 @@ void parse_command_line(Run& run, const std::vector<std::string>& arguments) {
         break;
       case 'I':
       case 'i': {
-        std::optional<std::string> value;
-        if (s.dictionary_path.empty()) value = take_value(argument, arguments, i);
-        if (!value) {
-          refuse(run, argument);
-          break;
-        }
+        std::optional<std::string> value =
+            accepted_value(run, s.dictionary_path.empty(), argument, arguments, i);
+        if (!value) break;
         // An empty name still counts as given: the default name is taken without asking.
         s.dictionary_path = std::move(*value);
         s.dictionary_given = true;
@@ -93,24 +101,18 @@ void parse_command_line(Run& run, const std::vector<std::string>& arguments) {
       }
       case 'O':
       case 'o': {
-        std::optional<std::string> value;
-        if (s.output_path.empty() && !s.file_off) value = take_value(argument, arguments, i);
-        if (!value) {
-          refuse(run, argument);
-          break;
-        }
+        std::optional<std::string> value =
+            accepted_value(run, s.output_path.empty() && !s.file_off, argument, arguments, i);
+        if (!value) break;
         s.output_path = std::move(*value);
         s.output_given = true;
         break;
       }
       case 'S':
       case 's': {
-        std::optional<std::string> value;
-        if (s.paragraph_limit == 0) value = take_value(argument, arguments, i);
-        if (!value) {
-          refuse(run, argument);
-          break;
-        }
+        std::optional<std::string> value =
+            accepted_value(run, s.paragraph_limit == 0, argument, arguments, i);
+        if (!value) break;
         const std::int64_t count = read_decimal(value->data(), value->data() + value->size());
         s.paragraph_limit =
             static_cast<std::int16_t>(clamp_setting(count, kFewestParagraphs, kMostParagraphs));

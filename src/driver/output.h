@@ -41,25 +41,7 @@ class FileStream {
   bool write_plain(std::string_view text) {
     const std::size_t n = text.size();
     if (n >= kBlock - filled_) return write_lines(text);
-    char* to = buffer_.get() + filled_;
-    const char* from = text.data();
-    // Phrases are short: two overlapping moves of a fixed size copy them without a call.
-    if (n >= 16 && n <= 32) {
-      std::memcpy(to, from, 16);
-      std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8 && n < 16) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 32) {
-      std::memcpy(to, from, n);
-    } else if (n != 0) {  // one to three bytes, such as the full-stop mark
-      to[0] = from[0];
-      to[n / 2] = from[n / 2];
-      to[n - 1] = from[n - 1];
-    }
+    if (n > 0) std::memcpy(buffer_.get() + filled_, text.data(), n);
     filled_ += n;
     return true;
   }
