@@ -249,6 +249,15 @@ TEST_F(FaultTest, StandardStreamsClosedOrAtTheirEnd) {
        2,
        "mojak.txt",
        opening() + prompts},
+      // Standard output that is no terminal is held in blocks, but never while a prompt
+      // waits for its answer.
+      {"each prompt shown on a pipe before its answer is read",
+       {"-s", "2"},
+       {.input = Input::Answered,
+        .answers = {{sjis("辞書ファイル名＝"), "mojak\n"}, {sjis("出力ファイル名＝"), "out\n"}}},
+       2,
+       "out",
+       opening() + prompts},
       {"standard output closed",
        {"-i", "mojak", "-o", "out", "-s", "2"},
        {.output = Output::Closed},

@@ -54,7 +54,8 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
   Finished result;
   const fs::path err_path = root_ / "stderr";
   int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) {
+  int input_fds[2];
+  if (pipe(pipe_fds) != 0 || pipe(input_fds) != 0) {
     ADD_FAILURE() << "pipe";
     return result;
   }
@@ -68,6 +69,8 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
     dup2(err, STDERR_FILENO);
     if (setup.input == Input::Closed) {
       close(STDIN_FILENO);
+    } else if (setup.input == Input::Answered) {
+      dup2(input_fds[0], STDIN_FILENO);
     } else {
       int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
       dup2(in, STDIN_FILENO);
@@ -79,6 +82,8 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
     }
     close(pipe_fds[0]);
     close(pipe_fds[1]);
+    close(input_fds[0]);
+    close(input_fds[1]);
     if (setup.file_size_limit >= 0) {
       // The program itself must turn a write past the limit into a failed write (EFBIG)
       // instead of being stopped by SIGXFSZ.
@@ -94,6 +99,16 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
     _exit(127);
   }
   close(pipe_fds[1]);
+  close(input_fds[0]);
+  int answering = input_fds[1];
+  if (setup.input != Input::Answered) {
+    close(answering);
+    answering = -1;
+  }
+  std::size_t next_answer = 0, prompt_search_from = 0;
+  // A prompt held back on the program's side would leave it waiting for an answer that the
+  // harness withholds: after this long the input is ended instead, and the test fails.
+  auto prompt_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   // A run that never ends is a failure, not a hang of the suite; the guard is far above what
   // any run here takes.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
@@ -121,6 +136,25 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
     } else {
       usleep(10000);
     }
+    while (answering >= 0) {
+      if (next_answer < setup.answers.size()) {
+        const ProgramSetup::Answer& answer = setup.answers[next_answer];
+        const std::size_t at = result.out.find(answer.prompt, prompt_search_from);
+        if (at != std::string::npos) {
+          prompt_search_from = at + answer.prompt.size();
+          if (write(answering, answer.line.data(), answer.line.size()) !=
+              static_cast<ssize_t>(answer.line.size()))
+            ADD_FAILURE() << "could not answer";
+          ++next_answer;
+          prompt_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+          continue;
+        }
+        if (std::chrono::steady_clock::now() < prompt_deadline) break;
+        ADD_FAILURE() << "prompt " << next_answer + 1 << " was not shown before the answer";
+      }
+      close(answering);
+      answering = -1;
+    }
     if (!reading) exited = waitpid(child, &wait_status, WNOHANG) == child;
     if (!exited && std::chrono::steady_clock::now() > deadline) {
       kill(child, SIGKILL);
@@ -131,6 +165,7 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
   }
   if (reading) close(pipe_fds[0]);
   if (setup.output == Output::Closed) close(pipe_fds[0]);
+  if (answering >= 0) close(answering);
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
   std::ifstream err_in(err_path, std::ios::binary);

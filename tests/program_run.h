@@ -14,12 +14,19 @@ namespace mojak::testing {
 
 /// How the program's standard streams and limits are set up.
 struct ProgramSetup {
-  enum class Input { EndOfFile, Closed };
+  /// Answered: standard input is a pipe on which each answer is written only once standard
+  /// output has shown its prompt, as a user answers what the screen asks.
+  enum class Input { EndOfFile, Closed, Answered };
   enum class Output { Read, Closed, ClosedEarly };
   Input input = Input::EndOfFile;
   Output output = Output::Read;
   std::size_t read_before_closing = 0;  // bytes read before an early close of the pipe
   long file_size_limit = -1;            // RLIMIT_FSIZE in bytes; -1: none
+  struct Answer {
+    std::string prompt;  // shown on standard output after the previous answer's prompt
+    std::string line;    // then written to standard input
+  };
+  std::vector<Answer> answers{};  // Input::Answered; input ends after the last
 };
 
 struct Finished {

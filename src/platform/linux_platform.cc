@@ -256,7 +256,7 @@ std::string LinuxPlatform::local_time_text(std::time_t t) {
 }
 
 bool LinuxPlatform::read_line(std::string& line) {
-  flush_screen();
+  flush_all();
   line.clear();
   // The terminating signals are let in only while waiting for input, so that one that comes
   // just before the wait still ends it rather than leaving the prompt waiting for ever.
@@ -296,6 +296,14 @@ void LinuxPlatform::write_console(std::string_view text) {
 }
 
 void LinuxPlatform::flush_screen() {
+  // A terminal is written at once. Standard output that is no terminal (a file, a pipe) is
+  // held in blocks, as standard I/O holds it; a system call for every paragraph's dot would
+  // otherwise cost a large share of a screen-off run. It is flushed before the program waits
+  // for input and when it ends.
+  if (console_channel_) console_channel_->flush();
+}
+
+void LinuxPlatform::flush_all() {
   if (console_channel_) console_channel_->flush();
   stdout_channel_->flush();
 }
@@ -339,7 +347,7 @@ void LinuxPlatform::leave_composition_mode() {
 void LinuxPlatform::stop_if_requested() {
   if (!g_stop_requested || !in_composition_) return;
   g_stop_requested = 0;
-  flush_screen();
+  flush_all();
   keyboard_mode_.leave();
   // Stop as Ctrl-Z does by default; the shell's fg (SIGCONT) lets raise() return.
   default_stop();

@@ -75,6 +75,8 @@ class LinuxPlatform : public Platform {
   /// Ctrl-Z during composition: stops with the terminal as it was found, and takes up
   /// composition mode again when continued.
   void stop_if_requested();
+  /// Hands everything held to both channels, standard output too.
+  void flush_all();
 
   int tty_fd_ = -1;  // the controlling terminal, or -1 when there is none
   TerminalMode keyboard_mode_;

@@ -50,7 +50,8 @@ class Platform {
   /// Writes generated text to the console, which reaches the screen even when standard output
   /// is redirected.
   virtual void write_console(std::string_view text) = 0;
-  /// Hands everything held for the screen to it; called after each sentence and at the end.
+  /// Brings the screen up to date; called after each sentence and at the end. Standard output
+  /// that is no terminal may be held longer, until the program waits for input or ends.
   virtual void flush_screen() = 0;
 
   virtual std::unique_ptr<ByteSource> open_read(const std::string& name) = 0;
