@@ -1,0 +1,150 @@
+// mojak: random Japanese sentences that look grammatical, composed from a phrase dictionary.
+// This is the library's whole public face: a dictionary, a composer, a few verbs, one error type.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mojak {
+
+namespace detail {
+struct DictionaryData;
+struct ComposerState;
+}  // namespace detail
+
+/// The library's version, as the programs print it ("1.60").
+std::string_view version();
+
+/// How text is handed back. A dictionary is Shift-JIS (code page 932); UTF-8 is converted from
+/// it, each byte sequence that forms no character becoming U+FFFD.
+enum class Encoding { utf8, shift_jis };
+
+/// The one exception the library throws. what() reads "FILE:LINE: message" (or "FILE: message"
+/// when no line is concerned, or the bare message when no file is).
+class Error : public std::runtime_error {
+ public:
+  enum class Code {
+    cannot_read,       // the file cannot be opened or read
+    too_few_sections,  // the dictionary ends before its seventh section is closed
+    too_many_phrases,  // the dictionary holds more than 2499 phrases
+    out_of_memory,     // the phrases do not fit in memory
+    invalid_argument,  // a value given to a call is out of its range
+  };
+  Error(Code code, const std::string& message, std::string file = {}, int line = 0);
+  Code code() const noexcept { return code_; }
+  const std::string& file() const noexcept { return file_; }
+  /// The line of the file concerned, from 1; 0 when none is.
+  int line() const noexcept { return line_; }
+  /// The message alone, without the file and line.
+  const std::string& message() const noexcept { return message_; }
+
+ private:
+  Code code_;
+  std::string message_;
+  std::string file_;
+  int line_;
+};
+
+/// A setting line of a dictionary that could not be applied; loading went on without it.
+struct Warning {
+  std::string file;
+  int line = 0;      // from 1
+  std::string text;  // the line as written, in UTF-8, without its line end
+};
+
+/// A loaded dictionary. It never changes once loaded; copies share it, and several composers
+/// may use one dictionary side by side.
+class Dictionary {
+ public:
+  /// Reads the dictionary file \a path.
+  static Dictionary load(const std::string& path);
+  /// Reads a dictionary from the bytes of a file; \a name stands for the file in warnings and
+  /// errors.
+  static Dictionary parse(std::string_view bytes, const std::string& name = "<bytes>");
+  /// The dictionary installed with the library under \a name (".mj1" is added).
+  static Dictionary installed(std::string_view name = "mojak");
+  /// Where the dictionary installed under \a name is (".mj1" is added).
+  static std::string installed_path(std::string_view name = "mojak");
+
+  /// The name of the file it was read from, as given.
+  const std::string& name() const;
+  const std::vector<Warning>& warnings() const;
+  /// Phrases in all seven sections.
+  int phrase_count() const;
+  /// Sentences in a paragraph, as the dictionary sets it.
+  int sentences_per_paragraph() const;
+  /// The full-stop mark that ends every sentence, and the comma mark of a joined predicate.
+  std::string full_stop(Encoding encoding = Encoding::utf8) const;
+  std::string comma(Encoding encoding = Encoding::utf8) const;
+
+  const detail::DictionaryData& data() const { return *data_; }
+
+ private:
+  explicit Dictionary(std::shared_ptr<const detail::DictionaryData> data);
+  std::shared_ptr<const detail::DictionaryData> data_;
+};
+
+/// A stream of sentences from one dictionary and one seed. It holds all the state of a text:
+/// the random generator, what keeps recently used phrases out, and what the filters remember.
+/// The seed S gives the text that the console program writes into its file when the low 16 bits
+/// of the clock are S (S below 65536); a larger S sets the generator's whole 32-bit state.
+class Composer {
+ public:
+  Composer(Dictionary dictionary, std::uint32_t seed);
+  ~Composer();
+  Composer(Composer&&) noexcept;
+  Composer& operator=(Composer&&) noexcept;
+
+  /// The next sentence, ending with the full-stop mark.
+  std::string sentence(Encoding encoding = Encoding::utf8);
+  /// The next paragraph: as many sentences as the dictionary puts in one, one after another.
+  std::string paragraph(Encoding encoding = Encoding::utf8);
+  const Dictionary& dictionary() const;
+
+ private:
+  std::unique_ptr<detail::ComposerState> state_;
+};
+
+/// How long a text is: a number of paragraphs, of sentences, or of characters.
+class Length {
+ public:
+  enum class Unit { paragraphs, sentences, chars };
+  /// \a count paragraphs, each as long as the dictionary makes one.
+  static Length paragraphs(std::uint64_t count) { return Length(Unit::paragraphs, count); }
+  /// \a count sentences in all, in paragraphs as long as the dictionary makes them; the last
+  /// paragraph may be shorter.
+  static Length sentences(std::uint64_t count) { return Length(Unit::sentences, count); }
+  /// Exactly \a count characters (line breaks not counted), cut so that the text ends with the
+  /// full-stop mark.
+  static Length chars(std::uint64_t count) { return Length(Unit::chars, count); }
+  Unit unit() const { return unit_; }
+  std::uint64_t count() const { return count_; }
+
+ private:
+  Length(Unit unit, std::uint64_t count) : unit_(unit), count_(count) {}
+  Unit unit_;
+  std::uint64_t count_;
+};
+
+/// Hands each paragraph of a text of \a length to \a paragraph as soon as it is composed. The
+/// count of \a length must be at least 1.
+void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
+             const std::function<void(std::string_view paragraph)>& paragraph);
+/// The whole text: its paragraphs with an empty line between them ("\n\n"), no final line feed.
+std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
+                    Encoding encoding = Encoding::utf8);
+
+/// The lines of \a paragraph wrapped at \a width full-width characters (a character that is
+/// one byte in Shift-JIS counts half), by the Japanese rules for line breaks: 、。，． may hang
+/// past the width, a character that may not begin a line takes the one before it along, an
+/// opening bracket never ends a line. \a indent puts an ideographic space first. \a width must
+/// be at least 1.
+std::vector<std::string> wrap(std::string_view paragraph, int width, bool indent = false,
+                              Encoding encoding = Encoding::utf8);
+
+}  // namespace mojak
