@@ -1,17 +1,17 @@
 // The command line: argument vectors read into the settings with their warnings, the usage
 // text, and whole runs, in the test process and of the built program, that the options steer.
-#include "cli/options.h"
+#include "console/options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "console/run.h"
 #include "fake_platform.h"
 #include "program_run.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::sjis;
@@ -136,7 +136,7 @@ TEST(ParseCommandLine, SettingsAndWarnings) {
     if (c.help) expected_out += usage();
     EXPECT_EQ(platform.out, expected_out);
 
-    const Settings& s = run.settings;
+    const RunSettings& s = run.settings;
     const Fields& e = c.expected;
     EXPECT_EQ(s.dictionary_path, e.dictionary_path);
     EXPECT_EQ(s.dictionary_given, e.dictionary_given);
@@ -279,4 +279,4 @@ TEST_F(BinaryTest, NoScreenSwitchShowsProgressMarksOnly) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

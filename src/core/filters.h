@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/dictionary.h"
+#include "core/dictionary.h"
 
-namespace mojak {
+namespace mojak::core {
 
 /// A phrase ending of at most four bytes, held in place; the unused bytes are zero, so two
 /// endings compare as one number.
@@ -71,19 +71,22 @@ struct FilterMemory {
   std::uint8_t conjunctive_budget = kRetryBudget;
   std::uint8_t sentence_end_budget = kRetryBudget;
   std::uint8_t expression_budget = kRetryBudget;
+};
+
+/// What the checks and the join know of a dictionary's items for one comma mark: worked out
+/// once, when the dictionary is loaded, and never changed after.
+struct FilterFacts {
   /// Per category: every item begins with a particle that may not follow "い", so refusing
   /// those particles would leave the pick nothing to accept. Such a category is not checked
   /// for them.
   std::array<bool, kCategoryCount> particles_unavoidable{};
-  /// One entry per dictionary item, and the comma mark they were worked out with.
+  /// One entry per dictionary item.
   std::vector<ItemFacts> items;
-  int item_count = 0;  // entries of items
-  std::string prepared_tt;
   /// The joined form of every predicate, one after another and followed by kTextSlack bytes;
   /// item i's is joined_texts[joined_offsets[i], joined_offsets[i + 1]), empty for an item that
   /// is no predicate (a joined form never is).
   std::string joined_texts;
-  std::vector<std::uint32_t> joined_offsets;
+  std::vector<std::uint32_t> joined_offsets{0};
 };
 
 /// The ending after which the particles below are refused.
@@ -127,21 +130,15 @@ inline constexpr std::string_view punctuation_set =
     "\x81\x74\x81\x77\x81\x78\x81\x79\x81\x7a"  // 》『』【】
     "\x81\x67\x81\x68\x81\x65\x81\x66";         // “”‘’
 
-/// Works out, when loading ends, the facts of every item for the comma mark \a tt, and which
+/// Works out the facts of every item of \a dictionary for the comma mark \a tt, and which
 /// categories can offer nothing but particles.
-void prepare_filters(FilterMemory& memory, const Dictionary& dictionary, std::string_view tt);
-/// True when the facts were worked out for this dictionary and comma mark.
-inline bool filters_prepared(const FilterMemory& memory, const Dictionary& dictionary,
-                             std::string_view tt) {
-  return memory.item_count == dictionary.item_count &&
-         memory.items.size() == static_cast<std::size_t>(dictionary.item_count) &&
-         memory.prepared_tt == tt;
-}
-/// The joined form of item \a index, worked out when the facts were; empty when it was not.
-inline std::string_view joined_text(const FilterMemory& memory, int index) {
-  const std::uint32_t begin = memory.joined_offsets[static_cast<std::size_t>(index)];
-  return std::string_view(memory.joined_texts.data() + begin,
-                          memory.joined_offsets[static_cast<std::size_t>(index) + 1] - begin);
+FilterFacts prepare_filters(const Dictionary& dictionary, std::string_view tt);
+/// The joined form of item \a index, worked out with the facts; empty for an item that is no
+/// predicate.
+inline std::string_view joined_text(const FilterFacts& facts, int index) {
+  const std::uint32_t begin = facts.joined_offsets[static_cast<std::size_t>(index)];
+  return std::string_view(facts.joined_texts.data() + begin,
+                          facts.joined_offsets[static_cast<std::size_t>(index) + 1] - begin);
 }
 CandidateFacts candidate_facts(std::string_view candidate, std::string_view tt);
 PreviousFacts previous_facts(std::string_view previous_phrase);
@@ -154,13 +151,14 @@ inline void begin_pick(FilterMemory& memory) {
 }
 
 /// True when a candidate of \a category may follow the phrase before it; the check made on
-/// every draw. It records endings as it goes, also for candidates it then refuses.
+/// every draw. \a particles_unavoidable: the category holds nothing but particles that may not
+/// follow "い". It records endings as it goes, also for candidates it then refuses.
 inline bool check_facts(FilterMemory& memory, PhraseCategory category,
-                        const CandidateFacts& candidate, PreviousFacts previous) {
+                        const CandidateFacts& candidate, PreviousFacts previous,
+                        bool particles_unavoidable) {
   // Step 1 has no budget: it refuses as often as its condition holds, except in a category
   // where it would refuse every item.
-  if (previous.ends_with_i && candidate.begins_with_particle &&
-      !memory.particles_unavoidable[index_of(category)]) {
+  if (previous.ends_with_i && candidate.begins_with_particle && !particles_unavoidable) {
     return false;
   }
   // The budgeted steps record an ending only while they can still refuse.
@@ -198,8 +196,9 @@ inline bool check_facts(FilterMemory& memory, PhraseCategory category,
 }
 
 /// True when \a candidate of \a category may follow \a previous_phrase; \a tt is the comma mark.
-/// The same check as check_facts, for any two texts.
+/// The same check as check_facts, for any two texts, in a category that holds other phrases
+/// than particles.
 bool check_candidate(FilterMemory& memory, PhraseCategory category, std::string_view candidate,
                      std::string_view previous_phrase, std::string_view tt);
 
-}  // namespace mojak
+}  // namespace mojak::core

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace mojak {
+namespace mojak::core {
 
 /// Longest text that the phrase buffers, and the text operations, accept.
 inline constexpr std::size_t kTextRoom = 255;
@@ -108,4 +108,4 @@ bool contains_text(std::string_view text, std::string_view expression);
 /// text are read, as a phrase buffer would hold them.
 PhraseBuffer remove_chars(std::string_view text, std::string_view set);
 
-}  // namespace mojak
+}  // namespace mojak::core

@@ -1,22 +1,15 @@
-// Dictionary directives: the key, the number or the quoted mark, and the warning for a line
-// that cannot be applied.
-#include "dictionary/directive.h"
+// Dictionary directives: the key, and the number or the quoted mark it sets.
+#include "core/directive.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "driver/run.h"
+#include "core/settings.h"
 
-namespace mojak {
+namespace mojak::core {
 
 namespace {
-
-/// Precedes the dictionary's name in the warning for a refused line.
-constexpr std::string_view kRefusedWarning =
-    "Warning:"
-    "\x89\xba\x8b\x4c\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93"  // 下記オプション
-    "\x82\xcd\x96\xb3\x8c\xf8\x82\xc5\x82\xb7(";                // は無効です(
 
 /// A mark line with room for a 34-byte text between its quotes is as long as one may be.
 constexpr std::size_t kMarkLineLimit = 40;
@@ -54,18 +47,9 @@ constexpr std::array<MarkKey, 2> kMarkKeys = {{
 // Only A to Z change: a byte of a Shift-JIS character must stay what it is.
 char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-void warn_refused(Run& run, std::string_view line) {
-  Platform& platform = run.platform;
-  platform.write_stdout(kRefusedWarning);
-  platform.write_stdout_data(run.settings.dictionary_path);
-  platform.write_stdout(")\n");
-  // The line keeps its own line feed, so an empty line follows it.
-  platform.write_stdout_data(line);
-  platform.write_stdout("\n");
-}
+}  // namespace
 
-// True when the line set a setting; false when it is to be refused.
-bool apply(Settings& settings, std::string_view line) {
+bool apply_directive(Settings& settings, std::string_view line) {
   if (line.size() < 3) return false;
   const char key_bytes[2] = {lower_ascii(line[1]), lower_ascii(line[2])};
   const std::string_view key(key_bytes, 2);
@@ -86,8 +70,6 @@ bool apply(Settings& settings, std::string_view line) {
   return false;
 }
 
-}  // namespace
-
 std::optional<std::string_view> quoted_text(std::string_view line) {
   if (line.size() > kMarkLineLimit) return std::nullopt;
   const std::size_t open = line.find('"');
@@ -97,8 +79,4 @@ std::optional<std::string_view> quoted_text(std::string_view line) {
   return line.substr(open + 1, close - open - 1);
 }
 
-void apply_directive(Run& run, std::string_view line) {
-  if (!apply(run.settings, line)) warn_refused(run, line);
-}
-
-}  // namespace mojak
+}  // namespace mojak::core

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace mojak {
+namespace mojak::core {
 
 struct RandomGenerator {
   std::uint32_t state = 0;
@@ -26,4 +26,4 @@ inline int random_percent(RandomGenerator& generator) {
   return (100 * random_next(generator)) >> 15;
 }
 
-}  // namespace mojak
+}  // namespace mojak::core

@@ -1,10 +1,10 @@
 // The output channels and the output file's stream.
-#include "driver/output.h"
+#include "console/output.h"
 
 #include <cstring>
 
-#include "driver/messages.h"
-#include "driver/run.h"
+#include "console/messages.h"
+#include "console/run.h"
 
 namespace mojak {
 

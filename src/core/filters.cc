@@ -1,11 +1,11 @@
 // Phrase filters: the facts of a text that the checks read, worked out once per item, and the
 // check of any two texts.
-#include "phrase/filters.h"
+#include "core/filters.h"
 
-#include "phrase/picker.h"
-#include "phrase/text.h"
+#include "core/picker.h"
+#include "core/text.h"
 
-namespace mojak {
+namespace mojak::core {
 
 void Tail::assign(std::string_view text) {
   if (text.size() > kRoom) text = text.substr(text.size() - kRoom);
@@ -70,18 +70,16 @@ PreviousFacts previous_facts(std::string_view previous_phrase) {
   return {expressions_in(previous_phrase), ends_with_i(previous_phrase)};
 }
 
-void prepare_filters(FilterMemory& memory, const Dictionary& dictionary, std::string_view tt) {
+FilterFacts prepare_filters(const Dictionary& dictionary, std::string_view tt) {
+  FilterFacts table;
   const int conjunctive = index_of(PhraseCategory::Conjunctive);
   const int transitive = index_of(PhraseCategory::TransitivePredicate);
   const int noun_predicate = index_of(PhraseCategory::NounPredicate);
   const auto in_category = [&dictionary](int i, int k) {
     return i >= dictionary.category_first[k] && i <= dictionary.category_last[k];
   };
-  memory.items.clear();
-  memory.items.reserve(static_cast<std::size_t>(dictionary.item_count));
-  memory.joined_texts.clear();
-  memory.joined_offsets.assign(1, 0);
-  memory.joined_offsets.reserve(static_cast<std::size_t>(dictionary.item_count) + 1);
+  table.items.reserve(static_cast<std::size_t>(dictionary.item_count));
+  table.joined_offsets.reserve(static_cast<std::size_t>(dictionary.item_count) + 1);
   for (int i = 0; i < dictionary.item_count; ++i) {
     const std::string_view item = held(dictionary.item(i));
     ItemFacts facts{};
@@ -96,27 +94,26 @@ void prepare_filters(FilterMemory& memory, const Dictionary& dictionary, std::st
     joined.assign(item);
     join_in_place(joined, facts.join_rule, tt);
     facts.joined_as_previous = previous_facts(joined.view());
-    memory.items.push_back(facts);
+    table.items.push_back(facts);
     // Composition joins only predicates: their joined forms are kept, to be shown, not made.
     if (in_category(i, transitive) || in_category(i, noun_predicate))
-      memory.joined_texts.append(joined.view());
-    memory.joined_offsets.push_back(static_cast<std::uint32_t>(memory.joined_texts.size()));
+      table.joined_texts.append(joined.view());
+    table.joined_offsets.push_back(static_cast<std::uint32_t>(table.joined_texts.size()));
   }
-  memory.joined_texts.append(kTextSlack, '\0');
+  table.joined_texts.append(kTextSlack, '\0');
   for (int k = 0; k < kCategoryCount; ++k) {
     bool unavoidable = dictionary.category_size[k] > 0;
     for (int i = dictionary.category_first[k]; unavoidable && i <= dictionary.category_last[k]; ++i)
-      unavoidable = memory.items[static_cast<std::size_t>(i)].candidate.begins_with_particle;
-    memory.particles_unavoidable[k] = unavoidable;
+      unavoidable = table.items[static_cast<std::size_t>(i)].candidate.begins_with_particle;
+    table.particles_unavoidable[k] = unavoidable;
   }
-  memory.item_count = dictionary.item_count;
-  memory.prepared_tt.assign(tt);
+  return table;
 }
 
 bool check_candidate(FilterMemory& memory, PhraseCategory category, std::string_view candidate,
                      std::string_view previous_phrase, std::string_view tt) {
   return check_facts(memory, category, candidate_facts(candidate, tt),
-                     previous_facts(previous_phrase));
+                     previous_facts(previous_phrase), false);
 }
 
-}  // namespace mojak
+}  // namespace mojak::core

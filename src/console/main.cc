@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "console/run.h"
 #include "platform/linux_platform.h"
 
 int main(int argc, char** argv) {

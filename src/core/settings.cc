@@ -1,7 +1,7 @@
 // Helpers shared by everything that sets a numeric setting.
-#include "driver/settings.h"
+#include "core/settings.h"
 
-namespace mojak {
+namespace mojak::core {
 
 std::int64_t clamp_setting(std::int64_t value, std::int64_t low, std::int64_t high) {
   if (value < low) return low;
@@ -27,4 +27,4 @@ std::int64_t read_decimal(const char* text, const char* end) {
   return negative ? -value : value;
 }
 
-}  // namespace mojak
+}  // namespace mojak::core

@@ -1,10 +1,15 @@
-// The dictionary subsystem's fixed texts, in Shift-JIS.
+// The fixed texts of the console program's files, in Shift-JIS.
 #pragma once
 
 #include <string_view>
 
 namespace mojak::messages {
 
+/// Precedes the dictionary's name in the warning for a refused directive line.
+inline constexpr std::string_view kRefusedWarning =
+    "Warning:"
+    "\x89\xba\x8b\x4c\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93"  // 下記オプション
+    "\x82\xcd\x96\xb3\x8c\xf8\x82\xc5\x82\xb7(";                // は無効です(
 inline constexpr std::string_view kDictionaryPrompt =
     "\x8e\xab\x8f\x91\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x81\x81";  // 辞書ファイル名＝
 inline constexpr std::string_view kOutputPrompt =

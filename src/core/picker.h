@@ -4,12 +4,12 @@
 #include <array>
 #include <string_view>
 
-#include "dictionary/dictionary.h"
-#include "phrase/text.h"
+#include "core/dictionary.h"
+#include "core/text.h"
 
-namespace mojak {
+namespace mojak::core {
 
-struct Run;
+struct Composition;
 
 /// One ending rule of the continuative join.
 struct JoinRule {
@@ -21,18 +21,13 @@ inline constexpr int kJoinRuleCount = 29;
 /// The join's rules in the order they are tried: six-byte endings, then four, then two.
 extern const std::array<JoinRule, kJoinRuleCount> kJoinRules;
 
-/// Works out what the picks need to know of the run's dictionary and comma mark, unless that
-/// is done already, and whether a phrase written can hold a line feed. The composition loop
-/// calls it once; pick_phrase on every pick.
-void prepare_picks(Run& run);
-/// pick_phrase for a run whose picks are prepared; neither the dictionary nor the comma mark
-/// may change after prepare_picks.
+/// pick_phrase for a category known when compiling.
 template <PhraseCategory category>
-void pick_prepared(Run& run);
+void pick_prepared(Composition& c);
 
-/// Puts a phrase of \a category into the run's current_phrase, saving the old one as
-/// previous_phrase. A phrase in cooldown, or one the filters refuse, is drawn again.
-void pick_phrase(Run& run, PhraseCategory category);
+/// Puts a phrase of \a category into current_phrase, saving the old one as previous_phrase. A
+/// phrase in cooldown, or one the filters refuse, is drawn again.
+void pick_phrase(Composition& c, PhraseCategory category);
 
 /// The number (1 to 29) of the join rule that fits \a phrase, or 0 when none does.
 int join_rule_for(std::string_view phrase);
@@ -42,6 +37,6 @@ int join_rule_for(std::string_view phrase);
 void join_in_place(PhraseBuffer& phrase, int row, std::string_view tt);
 
 /// Turns the predicate in current_phrase into its continuative form followed by the comma mark.
-void continuative_join(Run& run);
+void continuative_join(Composition& c);
 
-}  // namespace mojak
+}  // namespace mojak::core

@@ -1,12 +1,13 @@
 // The command line: the option reader, which fills the run fields of the settings and warns
 // about each argument it refuses, and the usage text.
-#include "cli/options.h"
+#include "console/options.h"
 
 #include <optional>
 #include <string_view>
 
-#include "cli/messages.h"
-#include "driver/run.h"
+#include "console/option_messages.h"
+#include "console/run.h"
+#include "mojak/mojak.h"
 
 namespace mojak {
 
@@ -37,7 +38,7 @@ void refuse(Run& run, std::string_view argument) {
 std::optional<std::string> take_value(std::string_view option,
                                       const std::vector<std::string>& arguments,
                                       std::size_t& index) {
-  if (option.size() > 2) return std::string(*tail_bytes(option, option.size() - 2));
+  if (option.size() > 2) return std::string(*core::tail_bytes(option, option.size() - 2));
   if (index + 1 >= arguments.size()) return std::nullopt;
   const std::string_view next = cut(arguments[index + 1]);
   if (has_prefix(next)) return std::nullopt;
@@ -59,8 +60,20 @@ std::optional<std::string> accepted_value(Run& run, bool allowed, std::string_vi
 }  // namespace
 
 void parse_command_line(Run& run, const std::vector<std::string>& arguments) {
-  Settings& s = run.settings;
+  RunSettings& s = run.settings;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
+    // The two long options that every Unix program answers; any other argument beginning with
+    // "--" is refused like every unknown option.
+    if (arguments[i] == "--help") {
+      show_usage(run);
+      throw ProgramExit{0};
+    }
+    if (arguments[i] == "--version") {
+      run.platform.write_stdout("mojak ");
+      run.platform.write_stdout(version());
+      run.platform.write_stdout("\n");
+      throw ProgramExit{0};
+    }
     const std::string_view argument = cut(arguments[i]);
     if (!has_prefix(argument) || argument.size() < 2) {
       refuse(run, argument);
@@ -113,9 +126,9 @@ void parse_command_line(Run& run, const std::vector<std::string>& arguments) {
         std::optional<std::string> value =
             accepted_value(run, s.paragraph_limit == 0, argument, arguments, i);
         if (!value) break;
-        const std::int64_t count = read_decimal(value->data(), value->data() + value->size());
-        s.paragraph_limit =
-            static_cast<std::int16_t>(clamp_setting(count, kFewestParagraphs, kMostParagraphs));
+        const std::int64_t count = core::read_decimal(value->data(), value->data() + value->size());
+        s.paragraph_limit = static_cast<std::int16_t>(
+            core::clamp_setting(count, kFewestParagraphs, kMostParagraphs));
         break;
       }
       default:

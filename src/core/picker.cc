@@ -1,10 +1,10 @@
 // The phrase picker and the continuative join.
-#include "phrase/picker.h"
+#include "core/picker.h"
 
-#include "driver/run.h"
-#include "phrase/filters.h"
+#include "core/composer.h"
+#include "core/filters.h"
 
-namespace mojak {
+namespace mojak::core {
 
 const std::array<JoinRule, kJoinRuleCount> kJoinRules = {{
     // Six-byte endings.
@@ -49,85 +49,75 @@ constexpr std::string_view kNoRuleSuffix = "\x82\xb5";  // し
 // form origin kJoinedOrigin + i.
 constexpr int kJoinedOrigin = kItemLimit;
 
-bool is_item_origin(const FilterMemory& filters, int origin) {
-  return origin >= 0 && origin < filters.item_count;
+bool is_item_origin(const FilterFacts& facts, int origin) {
+  return origin >= 0 && static_cast<std::size_t>(origin) < facts.items.size();
 }
 
 // The facts of the phrase before a pick: looked up for an item, worked out for any other text.
-PreviousFacts facts_before(const FilterMemory& filters, const PhraseBuffer& phrase) {
+PreviousFacts facts_before(const FilterFacts& facts, const PhraseBuffer& phrase) {
   const int origin = phrase.origin();
-  if (is_item_origin(filters, origin)) return filters.items[origin].as_previous;
-  if (is_item_origin(filters, origin - kJoinedOrigin))
-    return filters.items[origin - kJoinedOrigin].joined_as_previous;
+  if (is_item_origin(facts, origin)) return facts.items[origin].as_previous;
+  if (is_item_origin(facts, origin - kJoinedOrigin))
+    return facts.items[origin - kJoinedOrigin].joined_as_previous;
   return previous_facts(phrase.view());
 }
 
 }  // namespace
 
-void prepare_picks(Run& run) {
-  const Settings& s = run.settings;
-  if (!filters_prepared(run.filters, run.dictionary, s.tt))
-    prepare_filters(run.filters, run.dictionary, s.tt);
-  // A written phrase is an item, an item joined with a join rule's ending and the comma mark,
-  // or the full-stop mark.
-  run.plain_phrases = !run.dictionary.holds_line_feed() && s.tt.find('\n') == std::string::npos &&
-                      s.kt.find('\n') == std::string::npos;
-}
-
 template <PhraseCategory category>
-void pick_prepared(Run& run) {
-  FilterMemory& filters = run.filters;
-  Dictionary& d = run.dictionary;
-  begin_pick(filters);
-  run.previous_phrase.assign_from(run.current_phrase);
+void pick_prepared(Composition& c) {
+  const Dictionary& d = c.dictionary;
+  begin_pick(c.filters);
+  c.previous_phrase.assign_from(c.current_phrase);
   constexpr int k = index_of(category);
   const int size = d.category_size[k];
   if (size <= 0) {  // an empty category yields the empty phrase, without a draw
-    run.current_phrase.assign({});
+    c.current_phrase.assign({});
     return;
   }
   const int first = d.category_first[k];
-  const PreviousFacts before = facts_before(filters, run.previous_phrase);
+  const PreviousFacts before = facts_before(c.facts, c.previous_phrase);
+  const bool particles_unavoidable = c.facts.particles_unavoidable[k];
   for (;;) {
-    const int i =
-        first + static_cast<int>((static_cast<long>(random_next(run.random)) * size) >> 15);
-    if (d.cooldown.above_zero(i)) {
-      d.cooldown.lower(i);
+    const int i = first + static_cast<int>((static_cast<long>(random_next(c.random)) * size) >> 15);
+    if (c.cooldown.above_zero(i)) {
+      c.cooldown.lower(i);
       continue;
     }
-    if (!check_facts(filters, category, filters.items[i].candidate, before)) continue;
+    if (!check_facts(c.filters, category, c.facts.items[i].candidate, before,
+                     particles_unavoidable))
+      continue;
     // The dictionary's phrases stay in place for the whole run: shown, not copied.
-    run.current_phrase.refer(d.item(i), i);
-    d.cooldown.set(i, static_cast<std::uint8_t>(d.cooldown_span[k]));
+    c.current_phrase.refer(d.item(i), i);
+    c.cooldown.set(i, static_cast<std::uint8_t>(d.cooldown_span[k]));
     return;
   }
 }
 
-template void pick_prepared<PhraseCategory::Noun>(Run&);
-template void pick_prepared<PhraseCategory::SubjectMarker>(Run&);
-template void pick_prepared<PhraseCategory::Adverbial>(Run&);
-template void pick_prepared<PhraseCategory::TransitivePredicate>(Run&);
-template void pick_prepared<PhraseCategory::NounPredicate>(Run&);
-template void pick_prepared<PhraseCategory::Conjunctive>(Run&);
-template void pick_prepared<PhraseCategory::SentenceEnd>(Run&);
+template void pick_prepared<PhraseCategory::Noun>(Composition&);
+template void pick_prepared<PhraseCategory::SubjectMarker>(Composition&);
+template void pick_prepared<PhraseCategory::Adverbial>(Composition&);
+template void pick_prepared<PhraseCategory::TransitivePredicate>(Composition&);
+template void pick_prepared<PhraseCategory::NounPredicate>(Composition&);
+template void pick_prepared<PhraseCategory::Conjunctive>(Composition&);
+template void pick_prepared<PhraseCategory::SentenceEnd>(Composition&);
 
-void pick_phrase(Run& run, PhraseCategory category) {
-  prepare_picks(run);
+void pick_phrase(Composition& c, PhraseCategory category) {
   switch (category) {
     case PhraseCategory::Noun:
-      return pick_prepared<PhraseCategory::Noun>(run);
+      return pick_prepared<PhraseCategory::Noun>(c);
     case PhraseCategory::SubjectMarker:
-      return pick_prepared<PhraseCategory::SubjectMarker>(run);
+      return pick_prepared<PhraseCategory::SubjectMarker>(c);
     case PhraseCategory::Adverbial:
-      return pick_prepared<PhraseCategory::Adverbial>(run);
+      return pick_prepared<PhraseCategory::Adverbial>(c);
     case PhraseCategory::TransitivePredicate:
-      return pick_prepared<PhraseCategory::TransitivePredicate>(run);
+      return pick_prepared<PhraseCategory::TransitivePredicate>(c);
     case PhraseCategory::NounPredicate:
-      return pick_prepared<PhraseCategory::NounPredicate>(run);
+      return pick_prepared<PhraseCategory::NounPredicate>(c);
     case PhraseCategory::Conjunctive:
-      return pick_prepared<PhraseCategory::Conjunctive>(run);
+      return pick_prepared<PhraseCategory::Conjunctive>(c);
     case PhraseCategory::SentenceEnd:
-      return pick_prepared<PhraseCategory::SentenceEnd>(run);
+      return pick_prepared<PhraseCategory::SentenceEnd>(c);
   }
 }
 
@@ -152,22 +142,20 @@ void join_in_place(PhraseBuffer& phrase, int row, std::string_view tt) {
   phrase.append(tt);
 }
 
-void continuative_join(Run& run) {
-  PhraseBuffer& phrase = run.current_phrase;
-  const std::string_view tt = run.settings.tt;
+void continuative_join(Composition& c) {
+  PhraseBuffer& phrase = c.current_phrase;
   const int origin = phrase.origin();
-  const bool known =
-      is_item_origin(run.filters, origin) && filters_prepared(run.filters, run.dictionary, tt);
-  if (known) {
-    const std::string_view joined = joined_text(run.filters, origin);
-    if (!joined.empty()) {  // the predicates' joined forms stay in place for the whole run
-      phrase.refer(joined, kJoinedOrigin + origin);
-      return;
-    }
+  if (!is_item_origin(c.facts, origin)) {
+    join_in_place(phrase, join_rule_for(phrase.view()), c.settings.tt);
+    return;
   }
-  join_in_place(phrase, known ? run.filters.items[origin].join_rule : join_rule_for(phrase.view()),
-                tt);
-  if (known) phrase.set_origin(kJoinedOrigin + origin);
+  const std::string_view joined = joined_text(c.facts, origin);
+  if (!joined.empty()) {  // the predicates' joined forms stay in place for the whole run
+    phrase.refer(joined, kJoinedOrigin + origin);
+    return;
+  }
+  join_in_place(phrase, c.facts.items[origin].join_rule, c.settings.tt);
+  phrase.set_origin(kJoinedOrigin + origin);
 }
 
-}  // namespace mojak
+}  // namespace mojak::core

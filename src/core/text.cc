@@ -1,7 +1,7 @@
 // Byte and character operations on Shift-JIS phrases.
-#include "phrase/text.h"
+#include "core/text.h"
 
-namespace mojak {
+namespace mojak::core {
 
 std::optional<std::string_view> tail_bytes(std::string_view text, std::size_t n) {
   if (text.size() > kTextRoom) return std::nullopt;
@@ -78,4 +78,4 @@ PhraseBuffer remove_chars(std::string_view text, std::string_view set) {
   }
 }
 
-}  // namespace mojak
+}  // namespace mojak::core
