@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/loader.h"
-#include "driver/compose.h"
-#include "driver/run.h"
+#include "console/files.h"
+#include "console/run.h"
+#include "core/composer.h"
 #include "null_platform.h"
-#include "phrase/picker.h"
 
 namespace {
 
@@ -39,6 +38,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace mojak::bench {
 namespace {
 
+using namespace mojak::core;
+
 const char* const kDictionaries[] = {MOJAK_SHIPPED_DICTIONARY, MOJAK_LARGE_DICTIONARY};
 const char* const kDictionaryNames[] = {"shipped", "large"};
 
@@ -50,18 +51,15 @@ struct LoadedRun {
   LoadedRun(int dictionary, OutputMode mode = OutputMode::FileOnly) {
     auto source = platform.open_read(kDictionaries[dictionary]);
     if (!source) std::abort();
+    run.seed = 2499;
     load_dictionary(run, std::move(source));
     run.settings.output_given = true;
     run.settings.output_path = "null";
     open_output(run);
     run.output_mode = mode;
-    random_seed(run.random, 2499);
-    prepare_picks(run);
   }
   // What the run does after each sentence, but for the paragraph breaks and the poll.
-  void end_sentence() {
-    if (run.settings.rc != 0) run.dictionary.cooldown.decay();
-  }
+  void end_sentence() { core::end_sentence(*run.composition); }
 };
 
 void check_no_allocation(benchmark::State& state, std::size_t before) {
@@ -82,8 +80,8 @@ void BM_Pick(benchmark::State& state) {
   int picks = 0;
   const std::size_t before = g_allocations;
   for (auto _ : state) {
-    pick_prepared<category>(loaded.run);
-    benchmark::DoNotOptimize(loaded.run.current_phrase.view().data());
+    pick_prepared<category>(*loaded.run.composition);
+    benchmark::DoNotOptimize(loaded.run.composition->current_phrase.view().data());
     if (++picks % 10 == 0) loaded.end_sentence();
   }
   check_no_allocation(state, before);
@@ -97,9 +95,9 @@ BENCHMARK_TEMPLATE(BM_Pick, PhraseCategory::SentenceEnd)->Arg(0)->Arg(1);
 // The decay pass after a sentence, on counters left by real picks.
 void BM_Decay(benchmark::State& state) {
   LoadedRun loaded(1);
-  for (int i = 0; i < 1000; ++i) pick_prepared<PhraseCategory::Noun>(loaded.run);
+  for (int i = 0; i < 1000; ++i) pick_prepared<PhraseCategory::Noun>(*loaded.run.composition);
   for (auto _ : state) {
-    loaded.run.dictionary.cooldown.decay();
+    loaded.run.composition->cooldown.decay();
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
@@ -125,7 +123,7 @@ BENCHMARK(BM_DecayEveryCounter);
 void BM_Join(benchmark::State& state) {
   LoadedRun loaded(static_cast<int>(state.range(0)));
   state.SetLabel(kDictionaryNames[state.range(0)]);
-  Dictionary& d = loaded.run.dictionary;
+  const Dictionary& d = loaded.run.prepared->dictionary;
   std::vector<int> predicates;
   for (PhraseCategory c : {PhraseCategory::TransitivePredicate, PhraseCategory::NounPredicate}) {
     for (int i = d.category_first[index_of(c)]; i <= d.category_last[index_of(c)]; ++i)
@@ -136,9 +134,9 @@ void BM_Join(benchmark::State& state) {
   for (auto _ : state) {
     const int i = predicates[next];
     next = next + 1 == predicates.size() ? 0 : next + 1;
-    loaded.run.current_phrase.refer(d.item(i), i);
-    continuative_join(loaded.run);
-    benchmark::DoNotOptimize(loaded.run.current_phrase.view().data());
+    loaded.run.composition->current_phrase.refer(d.item(i), i);
+    continuative_join(*loaded.run.composition);
+    benchmark::DoNotOptimize(loaded.run.composition->current_phrase.view().data());
   }
   check_no_allocation(state, before);
   state.SetItemsProcessed(state.iterations());
@@ -151,7 +149,7 @@ void BM_Sentence(benchmark::State& state) {
   state.SetLabel(kDictionaryNames[state.range(0)]);
   const std::size_t before = g_allocations;
   for (auto _ : state) {
-    compose_sentence(loaded.run);
+    write_sentence(loaded.run);
     loaded.end_sentence();
   }
   check_no_allocation(state, before);
@@ -163,7 +161,7 @@ void BM_Sentence(benchmark::State& state) {
   // one full-stop mark a sentence.
   LoadedRun counting(static_cast<int>(state.range(0)), OutputMode::ScreenOnly);
   for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-    compose_sentence(counting.run);
+    write_sentence(counting.run);
     counting.end_sentence();
   }
   const double phrases = static_cast<double>(counting.platform.console_writes - state.iterations());

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run.h"
+#include "console/run.h"
 #include "fake_platform.h"
 
 namespace {

@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "dictionary/directive.h"
-#include "driver/run.h"
-#include "fake_platform.h"
+#include "core/directive.h"
+#include "core/settings.h"
 
 namespace {
 
@@ -19,9 +18,7 @@ bool in_range(std::int16_t value, int low, int high) { return value >= low && va
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  mojak::testing::FakePlatform platform;
-  mojak::Run run(platform);
-  run.settings.dictionary_path = "fuzz.mj1";
+  mojak::core::Settings settings;
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   while (!rest.empty()) {
     std::size_t end = rest.find('\n');
@@ -31,13 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     line = line.substr(0, line.find('\0'));  // the loader's lines end at a NUL byte
     if (line.size() > 200) line = line.substr(0, 200);
     if (line.empty() || (line[0] != '/' && line[0] != '-')) continue;
-    mojak::apply_directive(run, line);
+    mojak::core::apply_directive(settings, line);
   }
-  const mojak::Settings& s = run.settings;
+  const mojak::core::Settings& s = settings;
   check(in_range(s.mn, 1, 100) && in_range(s.mx, 1, 100) && in_range(s.sn, 1, 32000));
   check(in_range(s.rc, 0, 10) && in_range(s.bm, 0, 100) && in_range(s.sc, 0, 100));
   check(in_range(s.sh, 0, 100) && in_range(s.sz, 0, 100) && in_range(s.jt, 0, 100));
   check(s.kt.size() <= 35 && s.tt.size() <= 35);
-  check(platform.console.empty());
   return 0;
 }

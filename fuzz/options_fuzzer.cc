@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
-#include "driver/run.h"
+#include "console/options.h"
+#include "console/run.h"
 #include "fake_platform.h"
 
 namespace {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const mojak::ProgramExit& exit) {
     check(exit.status == 0);  // only the help option ends the program here
   }
-  const mojak::Settings& s = run.settings;
+  const mojak::RunSettings& s = run.settings;
   check(s.dictionary_path.size() <= 80);
   check(s.output_path.size() <= 80);
   check(s.paragraph_limit >= 0 && s.paragraph_limit <= 32000);

@@ -1,13 +1,13 @@
 // The cooldown counters: every read gives what lowering each counter one by one would have
 // left, however many decay passes the run has made.
+#include "core/cooldown.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 
-#include "dictionary/dictionary.h"
-
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 TEST(CooldownCounters, ReadLikePlainCountersLoweredOneByOne) {
@@ -58,4 +58,4 @@ TEST(CooldownCounters, AFullCounterLastsTwoHundredFiftyFivePasses) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

@@ -1,16 +1,16 @@
 // Dictionary directives: each line's effect on the settings or its warning, the spans that the
 // last rc decides, and whole runs whose text a dictionary's own directives shape.
-#include "dictionary/directive.h"
+#include "core/directive.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "dictionary/loader.h"
-#include "driver/run.h"
+#include "console/files.h"
+#include "console/run.h"
 #include "fake_platform.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::crlf;
@@ -21,17 +21,14 @@ using testing::screen_banner;
 using testing::sjis;
 using testing::StringSource;
 
+const std::string kSevenEnds = "@\n@\n@\n@\n@\n@\n@\n";
+
 std::string describe(const Settings& s) {
   std::ostringstream text;
   text << "mn=" << s.mn << " mx=" << s.mx << " sn=" << s.sn << " rc=" << s.rc << " bm=" << s.bm
        << " sc=" << s.sc << " sh=" << s.sh << " sz=" << s.sz << " jt=" << s.jt << " kt=[" << s.kt
        << "] tt=[" << s.tt << "]";
   return text.str();
-}
-
-// The two lines printed for a refused line of the dictionary mojak.mj1.
-std::string refusal(const std::string& line) {
-  return sjis("Warning:下記オプションは無効です(mojak.mj1)\n") + line + "\n";
 }
 
 struct DirectiveCase {
@@ -114,31 +111,39 @@ TEST(Directive, LinesSetSettingsOrAreRefused) {
   };
   for (const DirectiveCase& c : cases) {
     SCOPED_TRACE(c.line);
-    FakePlatform platform;
-    mojak::Run run(platform);
-    run.settings.dictionary_path = "mojak.mj1";
-    apply_directive(run, c.line);
+    Settings settings;
+    EXPECT_EQ(apply_directive(settings, c.line), c.change != nullptr);
     Settings expected;
     if (c.change) c.change(expected);
-    EXPECT_EQ(describe(run.settings), describe(expected));
-    EXPECT_EQ(platform.out, c.change ? "" : refusal(c.line));
-    EXPECT_EQ(platform.console, "");
+    EXPECT_EQ(describe(settings), describe(expected));
   }
 }
 
 TEST(Directive, WarningShowsTheDictionaryAndTheLineThenAnEmptyLine) {
-  FakePlatform platform;
-  mojak::Run run(platform);
-  run.settings.dictionary_path = "mojak.mj1";
-  run.settings.rc = 7;
-  apply_directive(run, "/rc-1\n");
-  EXPECT_EQ(run.settings.rc, 7);
-  EXPECT_EQ(platform.out,
-            "Warning:"
-            "\x89\xba\x8b\x4c\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93"  // 下記オプション
-            "\x82\xcd\x96\xb3\x8c\xf8\x82\xc5\x82\xb7"                  // は無効です
-            "(mojak.mj1)\n/rc-1\n\n");
-  EXPECT_EQ(platform.out, refusal("/rc-1\n"));
+  struct Case {
+    std::string line;     // a line of the dictionary file, before its CR LF
+    std::string warning;  // what the console shows for it
+  } cases[] = {
+      // The line keeps its line feed, so an empty line follows it.
+      {"/rc-1",
+       "Warning:"
+       "\x89\xba\x8b\x4c\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93"  // 下記オプション
+       "\x82\xcd\x96\xb3\x8c\xf8\x82\xc5\x82\xb7"                  // は無効です
+       "(mojak.mj1)\n/rc-1\n\n"},
+      // A line cut to 200 bytes has lost its line feed; the warning still ends the line.
+      {"/zz" + std::string(217, 'z'), sjis("Warning:下記オプションは無効です(mojak.mj1)\n") +
+                                          "/zz" + std::string(197, 'z') + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    FakePlatform platform;
+    mojak::Run run(platform);
+    run.settings.dictionary_path = "mojak.mj1";
+    load_dictionary(run, std::make_unique<StringSource>(c.line + "\r\n" + kSevenEnds));
+    EXPECT_EQ(run.settings.rc, 2) << "a refused line changes nothing";
+    EXPECT_EQ(platform.out, c.warning + "0" + sjis("個の語句を読み込みました\n\n"));
+    EXPECT_EQ(platform.console, "");
+  }
 }
 
 // A dictionary whose seven categories hold 5 to 11 phrases, with \a first and \a last placed in
@@ -176,7 +181,7 @@ TEST(Directive, LastRcBeforeTheEndDecidesEverySpan) {
     run.settings.dictionary_path = "mojak.mj1";
     load_dictionary(run, std::make_unique<StringSource>(sized_dictionary(c.first, c.last)));
     for (int k = 0; k < 7; ++k)
-      EXPECT_EQ(run.dictionary.cooldown_span[k], c.spans[k]) << "category " << k;
+      EXPECT_EQ(run.prepared->dictionary.cooldown_span[k], c.spans[k]) << "category " << k;
   }
 }
 
@@ -267,4 +272,4 @@ TEST(Directive, WholeRunRcInTheLastSectionGivesEveryPhraseASpan) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

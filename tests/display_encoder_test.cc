@@ -8,7 +8,7 @@
 
 #include "fake_platform.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::sjis;
@@ -101,4 +101,4 @@ TEST(DisplayEncoder, WithoutConversionKeepsTheBytesButNotTheControls) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

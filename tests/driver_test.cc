@@ -2,11 +2,11 @@
 // ending, compared byte for byte on every channel.
 #include <gtest/gtest.h>
 
-#include "driver/compose.h"
-#include "driver/run.h"
+#include "console/run.h"
+#include "core/composer.h"
 #include "fake_platform.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::crlf;
@@ -163,4 +163,4 @@ TEST(WholeRun, AFailedWriteToTheOutputFileEndsTheRun) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

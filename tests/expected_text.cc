@@ -42,4 +42,14 @@ std::string file_banner(const std::string& time_text, const std::string& diction
               waves + "\n" + sjis("辞書ファイル名:") + dictionary_path + "\n\n");
 }
 
+std::unique_ptr<core::PreparedDictionary> prepared_dictionary(const std::string& bytes,
+                                                              bool warnings_allowed) {
+  core::MemorySource source(bytes);
+  core::LoadedDictionary loaded =
+      core::load_dictionary(source, [warnings_allowed](const core::DirectiveWarning& refused) {
+        if (!warnings_allowed) ADD_FAILURE() << "refused: " << refused.text;
+      });
+  return std::make_unique<core::PreparedDictionary>(core::prepare_dictionary(std::move(loaded)));
+}
+
 }  // namespace mojak::testing

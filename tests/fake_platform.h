@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/composer.h"
 #include "platform/platform.h"
 
 namespace mojak::testing {
@@ -62,6 +63,10 @@ class StringSource : public ByteSource {
   std::size_t position_ = 0;
 };
 
+/// The dictionary file \a bytes, loaded and ready for composing; a refused directive fails the
+/// test unless \a warnings_allowed.
+std::unique_ptr<core::PreparedDictionary> prepared_dictionary(const std::string& bytes,
+                                                              bool warnings_allowed = false);
 /// UTF-8 text as its Shift-JIS (CP932) bytes; fails the test if it cannot be converted.
 std::string sjis(std::string_view utf8);
 /// A dictionary file from UTF-8 lines: converted to Shift-JIS, each line ended by CR LF.

@@ -12,7 +12,7 @@
 #include "fake_platform.h"
 #include "program_run.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::after_file_header;
@@ -373,4 +373,4 @@ TEST_F(FaultTest, ExtremeSettingsEndInBoundedTime) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

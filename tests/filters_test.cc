@@ -1,18 +1,17 @@
 // The phrase filters: their fixed tables, each of the five checks with its memory and budget,
 // the particle check's bound, and a whole run whose text the filters change.
-#include "phrase/filters.h"
+#include "core/filters.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "dictionary/loader.h"
-#include "driver/run.h"
+#include "console/run.h"
+#include "core/composer.h"
 #include "fake_platform.h"
-#include "phrase/picker.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::sjis;
@@ -244,45 +243,41 @@ std::string dictionary_with(const std::vector<std::vector<std::string>>& section
   return testing::dictionary_file(lines);
 }
 
-void load(Run& run, const std::string& bytes) {
-  load_dictionary(run, std::make_unique<testing::StringSource>(bytes));
-}
-
 TEST(ParticleBound, APickEndsWhenEveryItemBeginsWithAParticle) {
-  testing::FakePlatform platform;
-  mojak::Run run(platform);
-  load(run, dictionary_with({{"思い"},
-                             {"には", "までが", "しかし", "ため"},
-                             {"に"},
-                             {"走る"},
-                             {"だ"},
-                             {"ので"},
-                             {"のだ"}}));
-  EXPECT_TRUE(run.filters.particles_unavoidable[index_of(C::SubjectMarker)]);
-  EXPECT_FALSE(run.filters.particles_unavoidable[index_of(C::Noun)]);
-  run.current_phrase.assign(sjis("高い"));
-  pick_phrase(run, C::SubjectMarker);
-  EXPECT_TRUE(
-      run.current_phrase.view() == sjis("には") || run.current_phrase.view() == sjis("までが") ||
-      run.current_phrase.view() == sjis("しかし") || run.current_phrase.view() == sjis("ため"))
-      << run.current_phrase.view();
+  const auto prepared =
+      testing::prepared_dictionary(dictionary_with({{"思い"},
+                                                    {"には", "までが", "しかし", "ため"},
+                                                    {"に"},
+                                                    {"走る"},
+                                                    {"だ"},
+                                                    {"ので"},
+                                                    {"のだ"}}));
+  EXPECT_TRUE(prepared->facts.particles_unavoidable[index_of(C::SubjectMarker)]);
+  EXPECT_FALSE(prepared->facts.particles_unavoidable[index_of(C::Noun)]);
+  Composition c(*prepared, 0);
+  c.current_phrase.assign(sjis("高い"));
+  pick_phrase(c, C::SubjectMarker);
+  EXPECT_TRUE(c.current_phrase.view() == sjis("には") ||
+              c.current_phrase.view() == sjis("までが") ||
+              c.current_phrase.view() == sjis("しかし") || c.current_phrase.view() == sjis("ため"))
+      << c.current_phrase.view();
 }
 
 TEST(ParticleBound, TheOneItemThatCanPassIsAlwaysTaken) {
-  testing::FakePlatform platform;
-  mojak::Run run(platform);
-  load(run, dictionary_with({{"思い"},
-                             {"には", "までが", "が", "しかし"},
-                             {"に"},
-                             {"走る"},
-                             {"だ"},
-                             {"ので"},
-                             {"のだ"}}));
-  EXPECT_FALSE(run.filters.particles_unavoidable[index_of(C::SubjectMarker)]);
+  const auto prepared =
+      testing::prepared_dictionary(dictionary_with({{"思い"},
+                                                    {"には", "までが", "が", "しかし"},
+                                                    {"に"},
+                                                    {"走る"},
+                                                    {"だ"},
+                                                    {"ので"},
+                                                    {"のだ"}}));
+  EXPECT_FALSE(prepared->facts.particles_unavoidable[index_of(C::SubjectMarker)]);
+  Composition c(*prepared, 0);
   for (int i = 0; i < 50; ++i) {
-    run.current_phrase.assign(sjis("高い"));
-    pick_phrase(run, C::SubjectMarker);
-    ASSERT_EQ(run.current_phrase.view(), sjis("が")) << i;
+    c.current_phrase.assign(sjis("高い"));
+    pick_phrase(c, C::SubjectMarker);
+    ASSERT_EQ(c.current_phrase.view(), sjis("が")) << i;
   }
 }
 
@@ -334,4 +329,4 @@ TEST(FilteredRun, ThreeSentencesOfTheSameRun) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

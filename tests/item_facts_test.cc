@@ -5,13 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "dictionary/loader.h"
-#include "driver/run.h"
+#include "core/composer.h"
 #include "fake_platform.h"
-#include "phrase/filters.h"
-#include "phrase/picker.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::sjis;
@@ -25,71 +22,73 @@ bool same(PreviousFacts a, PreviousFacts b) {
   return a.expressions == b.expressions && a.ends_with_i == b.ends_with_i;
 }
 
-TEST(ItemFacts, WorkedOutFromTheTextsTheyStandFor) {
-  testing::FakePlatform platform;
-  mojak::Run run(platform);
+std::string large_dictionary() {
   std::ifstream in(MOJAK_LARGE_DICTIONARY, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ItemFacts, WorkedOutFromTheTextsTheyStandFor) {
   // A comma mark made of a punctuation character and a kana, so that cleaning takes both out.
-  const std::string bytes =
-      "-tt\"" + sjis("！ね") + "\"\r\n" + std::string(std::istreambuf_iterator<char>(in), {});
-  load_dictionary(run, std::make_unique<testing::StringSource>(bytes));
-  ASSERT_EQ(run.settings.tt, sjis("！ね"));
-  const Dictionary& d = run.dictionary;
+  const auto prepared =
+      testing::prepared_dictionary("-tt\"" + sjis("！ね") + "\"\r\n" + large_dictionary());
+  const std::string& tt = prepared->settings.tt;
+  ASSERT_EQ(tt, sjis("！ね"));
+  const Dictionary& d = prepared->dictionary;
   ASSERT_EQ(d.item_count, 2499);
-  ASSERT_TRUE(filters_prepared(run.filters, d, run.settings.tt));
+  ASSERT_EQ(prepared->facts.items.size(), 2499u);
+  Composition c(*prepared, 0);
   const int conjunctive = index_of(PhraseCategory::Conjunctive);
   int joined_with_rule = 0;
   for (int i = 0; i < d.item_count; ++i) {
-    const ItemFacts& facts = run.filters.items[i];
+    const ItemFacts& facts = prepared->facts.items[i];
     const bool is_conjunctive =
         i >= d.category_first[conjunctive] && i <= d.category_last[conjunctive];
-    ASSERT_TRUE(same(facts.candidate, candidate_facts(d.item(i), run.settings.tt), is_conjunctive))
-        << i;
+    ASSERT_TRUE(same(facts.candidate, candidate_facts(d.item(i), tt), is_conjunctive)) << i;
     ASSERT_TRUE(same(facts.as_previous, previous_facts(d.item(i)))) << i;
     ASSERT_EQ(facts.join_rule, join_rule_for(d.item(i))) << i;
-    run.current_phrase.assign(d.item(i));  // no origin: the join reads the text
-    continuative_join(run);
-    ASSERT_TRUE(same(facts.joined_as_previous, previous_facts(run.current_phrase.view()))) << i;
+    c.current_phrase.assign(d.item(i));  // no origin: the join reads the text
+    continuative_join(c);
+    ASSERT_TRUE(same(facts.joined_as_previous, previous_facts(c.current_phrase.view()))) << i;
     if (facts.join_rule != 0) ++joined_with_rule;
   }
   EXPECT_GT(joined_with_rule, 500) << "the dictionary's predicates meet the join rules";
 }
 
 // A picked item carries its origin, and a predicate's join then shows the joined form kept
-// for it; that must be the text the join works out, and a changed comma mark must not see a
-// form kept for the old one.
+// for it; that must be the text the join works out, and a dictionary with another comma mark
+// must keep forms made with its own.
 TEST(ItemFacts, KeptJoinedFormsAreWhatTheJoinMakes) {
-  testing::FakePlatform platform;
-  mojak::Run run(platform);
-  std::ifstream in(MOJAK_LARGE_DICTIONARY, std::ios::binary);
-  load_dictionary(run, std::make_unique<testing::StringSource>(
-                           std::string(std::istreambuf_iterator<char>(in), {})));
-  const Dictionary& d = run.dictionary;
+  const auto prepared = testing::prepared_dictionary(large_dictionary());
+  const Dictionary& d = prepared->dictionary;
   ASSERT_EQ(d.item_count, 2499);
-  const auto join = [&run](std::string_view item, int origin) {
+  const auto join = [](Composition& c, std::string_view item, int origin) {
     if (origin == PhraseBuffer::kNoOrigin) {
-      run.current_phrase.assign(item);
+      c.current_phrase.assign(item);
     } else {
-      run.current_phrase.refer(item, origin);
+      c.current_phrase.refer(item, origin);
     }
-    continuative_join(run);
-    return std::string(run.current_phrase.view());
+    continuative_join(c);
+    return std::string(c.current_phrase.view());
   };
+  Composition c(*prepared, 0);
   int kept = 0;
   for (int i = 0; i < d.item_count; ++i) {
-    const std::string from_text = join(d.item(i), PhraseBuffer::kNoOrigin);
-    ASSERT_EQ(join(d.item(i), i), from_text) << i;
-    if (run.current_phrase.view().data() == joined_text(run.filters, i).data()) ++kept;
+    const std::string from_text = join(c, d.item(i), PhraseBuffer::kNoOrigin);
+    ASSERT_EQ(join(c, d.item(i), i), from_text) << i;
+    if (c.current_phrase.view().data() == joined_text(prepared->facts, i).data()) ++kept;
   }
   const int predicates = d.category_size[index_of(PhraseCategory::TransitivePredicate)] +
                          d.category_size[index_of(PhraseCategory::NounPredicate)];
   EXPECT_EQ(kept, predicates);
 
   const int first = d.category_first[index_of(PhraseCategory::TransitivePredicate)];
-  const std::string plain = join(d.item(first), first);
-  run.settings.tt = sjis("ね");
-  EXPECT_EQ(join(d.item(first), first), join(d.item(first), PhraseBuffer::kNoOrigin));
-  EXPECT_NE(join(d.item(first), first), plain);
+  const std::string plain = join(c, d.item(first), first);
+  const auto other =
+      testing::prepared_dictionary("-tt\"" + sjis("ね") + "\"\r\n" + large_dictionary());
+  Composition with_other(*other, 0);
+  EXPECT_EQ(join(with_other, d.item(first), first),
+            join(with_other, d.item(first), PhraseBuffer::kNoOrigin));
+  EXPECT_NE(join(with_other, d.item(first), first), plain);
 }
 
 TEST(ItemFacts, ReadTheTextAsTheFiltersDo) {
@@ -141,4 +140,4 @@ TEST(PhraseBuffer, AShownPhraseIsCopiedInBeforeItChanges) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

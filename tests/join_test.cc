@@ -1,23 +1,21 @@
 // The continuative join: its 29 ending rules, tried longest first, and the "し" fallback.
 #include <gtest/gtest.h>
 
-#include "driver/run.h"
+#include "core/composer.h"
 #include "fake_platform.h"
-#include "phrase/picker.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
-using testing::FakePlatform;
 using testing::sjis;
 
 std::string joined(std::string_view phrase, std::string_view tt = "\x81\x41" /* 、 */) {
-  FakePlatform platform;
-  Run run(platform);
-  run.settings.tt = std::string(tt);
-  run.current_phrase.assign(phrase);
-  continuative_join(run);
-  return std::string(run.current_phrase.view());
+  PreparedDictionary prepared;
+  prepared.settings.tt = std::string(tt);
+  Composition c(prepared, 0);
+  c.current_phrase.assign(phrase);
+  continuative_join(c);
+  return std::string(c.current_phrase.view());
 }
 
 TEST(Join, TheTableReadsAsWritten) {
@@ -100,4 +98,4 @@ TEST(Join, TheCommaMarkIsAppendedWhole) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

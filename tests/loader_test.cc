@@ -1,13 +1,13 @@
 // Reading dictionaries: line pieces, the 200-byte cut, DOS text, classification, limits and the
 // cooldown spans; naming and opening the run's two files.
-#include "dictionary/loader.h"
-
 #include <gtest/gtest.h>
 
-#include "driver/run.h"
+#include "console/files.h"
+#include "console/run.h"
 #include "fake_platform.h"
+#include "mojak/mojak.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::FakePlatform;
@@ -50,9 +50,9 @@ std::vector<int> sizes(const Dictionary& d) {
 TEST(Loader, SevenSectionEndsMakeAnEmptyDictionary) {
   auto l = load(kSevenEnds);
   ASSERT_EQ(l->status, 0);
-  EXPECT_EQ(l->run.dictionary.item_count, 0);
-  EXPECT_EQ(sizes(l->run.dictionary), std::vector<int>(7, 0));
-  for (int span : l->run.dictionary.cooldown_span) EXPECT_EQ(span, 0);
+  EXPECT_EQ(l->run.prepared->dictionary.item_count, 0);
+  EXPECT_EQ(sizes(l->run.prepared->dictionary), std::vector<int>(7, 0));
+  for (int span : l->run.prepared->dictionary.cooldown_span) EXPECT_EQ(span, 0);
   EXPECT_EQ(l->platform.out, "0" + sjis("個の語句を読み込みました") + "\n\n");
 }
 
@@ -70,7 +70,7 @@ TEST(Loader, LinesAreClassifiedByTheirFirstByte) {
       "after the end\n@\n@\n";
   auto l = load(file);
   ASSERT_EQ(l->status, 0);
-  const Dictionary& d = l->run.dictionary;
+  const Dictionary& d = l->run.prepared->dictionary;
   EXPECT_EQ(items(d), (std::vector<std::string>{"noun one", "   ", " @not an end", "adverb"}));
   EXPECT_EQ(sizes(d), (std::vector<int>{3, 0, 1, 0, 0, 0, 0}));
   EXPECT_EQ(d.category_first[1], 3);  // an empty section starts where the next phrase is stored
@@ -88,8 +88,8 @@ TEST(Loader, DosTextAndChunkBoundaries) {
     auto b = load(dos, chunk);
     ASSERT_EQ(a->status, 0);
     ASSERT_EQ(b->status, 0);
-    EXPECT_EQ(items(a->run.dictionary), (std::vector<std::string>{"ab", "cd"})) << chunk;
-    EXPECT_EQ(items(b->run.dictionary), items(a->run.dictionary)) << chunk;
+    EXPECT_EQ(items(a->run.prepared->dictionary), (std::vector<std::string>{"ab", "cd"})) << chunk;
+    EXPECT_EQ(items(b->run.prepared->dictionary), items(a->run.prepared->dictionary)) << chunk;
   }
 }
 
@@ -113,7 +113,7 @@ TEST(Loader, FilesThatEndTooSoon) {
 TEST(Loader, AnythingAfterTheSeventhEndIsNeverRead) {
   auto l = load(kSevenEnds + "\x1a\0garbage@\n@@@\nno line feed", 2);
   EXPECT_EQ(l->status, 0);
-  EXPECT_EQ(l->run.dictionary.item_count, 0);
+  EXPECT_EQ(l->run.prepared->dictionary.item_count, 0);
 }
 
 TEST(Loader, LongLinesArriveInPiecesAndAreCut) {
@@ -141,7 +141,7 @@ TEST(Loader, LongLinesArriveInPiecesAndAreCut) {
   for (const Case& c : cases) {
     auto l = load(c.line + kSevenEnds);
     ASSERT_EQ(l->status, 0) << c.what;
-    EXPECT_EQ(items(l->run.dictionary), c.phrases) << c.what;
+    EXPECT_EQ(items(l->run.prepared->dictionary), c.phrases) << c.what;
   }
 }
 
@@ -149,7 +149,7 @@ TEST(Loader, ASectionEndInsideTheNextPieceClosesTheSection) {
   // The 240th byte of the physical line is '@': it begins a piece of its own.
   auto l = load(std::string(239, 'n') + "@ends nouns\n" + "@\n@\n@\n@\n@\n@\n");
   ASSERT_EQ(l->status, 0);
-  EXPECT_EQ(sizes(l->run.dictionary), (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(sizes(l->run.prepared->dictionary), (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
 }
 
 std::string phrases(int count) {
@@ -165,8 +165,8 @@ std::string phrases(int count) {
 TEST(Loader, TwoThousandFourHundredNinetyNineIsTheLargestDictionary) {
   auto fits = load(phrases(2499) + kSevenEnds);
   EXPECT_EQ(fits->status, 0);
-  EXPECT_EQ(fits->run.dictionary.item_count, 2499);
-  EXPECT_EQ(fits->run.dictionary.item(2498), "p2498");
+  EXPECT_EQ(fits->run.prepared->dictionary.item_count, 2499);
+  EXPECT_EQ(fits->run.prepared->dictionary.item(2498), "p2498");
 
   // The 2500th phrase is refused even when no phrase follows it.
   auto too_many = load(kSevenEnds.substr(0, 12) + phrases(2500) + "@\n");
@@ -183,8 +183,8 @@ TEST(Loader, CooldownSpansScaleWithTheCategorySize) {
   auto l = load(file);
   ASSERT_EQ(l->status, 0);
   for (int k = 0; k < 7; ++k) {
-    EXPECT_EQ(l->run.dictionary.category_size[k], category_sizes[k]);
-    EXPECT_EQ(l->run.dictionary.cooldown_span[k], spans[k]) << "category " << k;
+    EXPECT_EQ(l->run.prepared->dictionary.category_size[k], category_sizes[k]);
+    EXPECT_EQ(l->run.prepared->dictionary.cooldown_span[k], spans[k]) << "category " << k;
   }
 }
 
@@ -260,7 +260,7 @@ TEST(OpenFiles, FailuresEndTheRun) {
 }
 
 TEST(OpenFiles, TheDefaultNameFallsBackToTheInstalledDictionary) {
-  const std::string installed = installed_dictionary_path();
+  const std::string installed = mojak::Dictionary::installed_path();
   ASSERT_TRUE(installed.ends_with("/share/mojak/mojak.mj1")) << installed;
   {
     auto o = open_both("\nout\n", {installed});
@@ -300,4 +300,4 @@ TEST(OpenFiles, ANameThatDoesNotFitIsRefusedNotCut) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

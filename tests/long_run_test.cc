@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "driver/run.h"
+#include "console/run.h"
 #include "fake_platform.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::FakePlatform;
@@ -90,4 +90,4 @@ TEST(LongRun, ComposesTheTextCapturedBeforeTheSpeedWork) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

@@ -1,17 +1,17 @@
 // The command line: argument vectors read into the settings with their warnings, the usage
 // text, and whole runs, in the test process and of the built program, that the options steer.
-#include "cli/options.h"
+#include "console/options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "console/run.h"
 #include "fake_platform.h"
 #include "program_run.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::sjis;
@@ -52,6 +52,7 @@ struct ParseCase {
   Fields expected;
   std::vector<std::string> refused;  // each warning's argument, in order
   bool help = false;                 // the usage text follows the warnings and the run ends
+  bool version = false;              // the version follows the warnings and the run ends
 };
 
 TEST(ParseCommandLine, SettingsAndWarnings) {
@@ -113,6 +114,15 @@ TEST(ParseCommandLine, SettingsAndWarnings) {
       {{"/?"}, {}, {}, true},
       {{"-x", "-s3", "-help", "-y", "-v"}, {.paragraph_limit = 3}, {"-x"}, true},
       {{"-i", "-h", "words"}, {}, {"-i"}, true},
+      // The two long options every Unix program answers, spelt exactly; any other argument that
+      // begins with "--" is an unknown option.
+      {{"--help"}, {}, {}, true},
+      {{"-n", "--help", "-x"}, {.screen_off = true}, {}, true},
+      {{"--version"}, {}, {}, false, true},
+      {{"-x", "--version", "--help"}, {}, {"-x"}, false, true},
+      {{"--verbose", "--HELP", "--help=x", "--", "--version2"},
+       {},
+       {"--verbose", "--HELP", "--help=x", "--", "--version2"}},
   };
   for (const ParseCase& c : cases) {
     std::string shown;
@@ -129,14 +139,15 @@ TEST(ParseCommandLine, SettingsAndWarnings) {
       ended = true;
       EXPECT_EQ(exit.status, 0);
     }
-    EXPECT_EQ(ended, c.help);
+    EXPECT_EQ(ended, c.help || c.version);
 
     std::string expected_out;
     for (const std::string& a : c.refused) expected_out += warning(a);
     if (c.help) expected_out += usage();
+    if (c.version) expected_out += "mojak 1.60\n";
     EXPECT_EQ(platform.out, expected_out);
 
-    const Settings& s = run.settings;
+    const RunSettings& s = run.settings;
     const Fields& e = c.expected;
     EXPECT_EQ(s.dictionary_path, e.dictionary_path);
     EXPECT_EQ(s.dictionary_given, e.dictionary_given);
@@ -231,12 +242,23 @@ using testing::after_file_header;
 using testing::expect_paragraphs;
 using testing::Finished;
 
-TEST_F(BinaryTest, HelpPrintsUsageAndTouchesNoFile) {
-  Finished r = run({"-o", "out", "-h", "-bogus"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, opening() + usage());
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(listing(), std::vector<std::string>{});
+TEST_F(BinaryTest, HelpAndVersionPrintAndTouchNoFile) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string after_banner;
+  } cases[] = {
+      {{"-o", "out", "-h", "-bogus"}, usage()},
+      {{"-o", "out", "--help"}, usage()},
+      {{"-oout", "--version", "-s3"}, "mojak 1.60\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    Finished r = run(c.arguments);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, opening() + c.after_banner);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(listing(), std::vector<std::string>{});
+  }
 }
 
 TEST_F(BinaryTest, NamedFilesAndParagraphCountAskNothing) {
@@ -279,4 +301,4 @@ TEST_F(BinaryTest, NoScreenSwitchShowsProgressMarksOnly) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

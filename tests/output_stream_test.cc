@@ -2,13 +2,14 @@
 // lengths of the texts and wherever the blocks end.
 #include <gtest/gtest.h>
 
-#include "driver/compose.h"
-#include "driver/output.h"
-#include "driver/run.h"
+#include "console/files.h"
+#include "console/output.h"
+#include "console/run.h"
+#include "core/composer.h"
+#include "core/picker.h"
 #include "fake_platform.h"
-#include "phrase/picker.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 TEST(FileStream, KeepsEveryByteAcrossBlocks) {
@@ -63,7 +64,8 @@ TEST(FileStream, APhraseWithALineFeedStillGetsItsCR) {
   // Only a dictionary built by hand can hold a line feed in a phrase: the loader's never do.
   testing::FakePlatform platform;
   mojak::Run run(platform);
-  Dictionary& d = run.dictionary;
+  LoadedDictionary loaded;
+  Dictionary& d = loaded.dictionary;
   const char* items[] = {"a\nb", "ga", "adv", "tp", "np", "conj", "end"};
   for (int k = 0; k < kCategoryCount; ++k) {
     d.category_first[k] = d.item_count;
@@ -71,21 +73,20 @@ TEST(FileStream, APhraseWithALineFeedStillGetsItsCR) {
     d.category_last[k] = d.item_count - 1;
     d.category_size[k] = 1;
   }
-  run.settings.mn = run.settings.mx = 1;
-  run.settings.sh = 100;  // no adverbials
-  run.settings.jt = 100;  // the predicate is tp
-  run.settings.bm = 0;    // no sentence end
-  run.settings.kt.assign(1, '.');
-  run.settings.output_given = true;
-  run.settings.output_path = "out";
+  Settings& s = loaded.settings;
+  s.mn = s.mx = 1;
+  s.sh = 100;  // no adverbials
+  s.jt = 100;  // the predicate is tp
+  s.bm = 0;    // no sentence end
+  s.kt.assign(1, '.');
+  use_dictionary(run, std::move(loaded));
   run.output_file.open(platform.open_append("out"));
   run.output_mode = OutputMode::FileOnly;
-  prepare_picks(run);
   EXPECT_FALSE(run.plain_phrases);
-  compose_sentence(run);
+  write_sentence(run);
   ASSERT_TRUE(run.output_file.close());
   EXPECT_EQ(platform.disk["out"], "a\r\nbgatp.");
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

@@ -1,25 +1,23 @@
 // The picker: the draw of an item, the cooldown test, and empty categories.
-#include "phrase/picker.h"
+#include "core/picker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "driver/run.h"
-#include "fake_platform.h"
+#include "core/composer.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
-using testing::FakePlatform;
-
-// A run whose dictionary has the given number of items per category, named "c<k>i<n>".
+// A composition whose dictionary has the given number of items per category, named "c<k>i<n>".
 struct PickerRun {
-  FakePlatform platform;
-  Run run{platform};
+  PreparedDictionary prepared;
+  std::unique_ptr<Composition> composition;
 
   PickerRun(std::array<int, kCategoryCount> category_sizes, int rc, std::uint16_t seed) {
-    Dictionary& d = run.dictionary;
+    LoadedDictionary loaded;
+    Dictionary& d = loaded.dictionary;
     for (int k = 0; k < kCategoryCount; ++k) {
       d.category_first[k] = d.item_count;
       for (int n = 0; n < category_sizes[k]; ++n) {
@@ -33,17 +31,19 @@ struct PickerRun {
       d.category_size[k] = category_sizes[k];
       d.cooldown_span[k] = std::min(255, category_sizes[k] * rc / 10);
     }
-    random_seed(run.random, seed);
+    loaded.settings.rc = static_cast<std::int16_t>(rc);
+    prepared = prepare_dictionary(std::move(loaded));
+    composition = std::make_unique<Composition>(prepared, seed);
     random_seed(reference, seed);
   }
   std::string pick(PhraseCategory c) {
-    pick_phrase(run, c);
-    return std::string(run.current_phrase.view());
+    pick_phrase(*composition, c);
+    return std::string(composition->current_phrase.view());
   }
   // Draws made since the last call (or since seeding).
   int draws() {
     for (int n = 0; n < 100000; ++n) {
-      if (reference.state == run.random.state) return n;
+      if (reference.state == composition->random.state) return n;
       random_next(reference);
     }
     return -1;
@@ -56,7 +56,7 @@ TEST(Picker, TheDrawMapsKOntoTheCategory) {
   PickerRun p({2, 3, 0, 0, 0, 0, 0}, 0, 1);
   EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i1");
   EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i0");
-  EXPECT_EQ(p.run.previous_phrase.view(), "c1i1");
+  EXPECT_EQ(p.composition->previous_phrase.view(), "c1i1");
   EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i0");
   EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i1");
   EXPECT_EQ(p.draws(), 4);  // with rc 0 nothing is refused: one draw a pick
@@ -68,18 +68,18 @@ TEST(Picker, ARecentlyUsedItemIsRefusedByItsCooldown) {
   PickerRun p({1, 0, 0, 0, 0, 0, 0}, 10, 7);
   EXPECT_EQ(p.pick(PhraseCategory::Noun), "c0i0");
   EXPECT_EQ(p.draws(), 1);
-  EXPECT_EQ(p.run.dictionary.cooldown[0], 1);
+  EXPECT_EQ(p.composition->cooldown[0], 1);
   EXPECT_EQ(p.pick(PhraseCategory::Noun), "c0i0");
   EXPECT_EQ(p.draws(), 2);
-  EXPECT_EQ(p.run.dictionary.cooldown[0], 1);
+  EXPECT_EQ(p.composition->cooldown[0], 1);
 }
 
 TEST(Picker, EachRefusalLowersTheCounterByOne) {
   PickerRun p({0, 0, 1, 0, 0, 0, 0}, 2, 3);
-  p.run.dictionary.cooldown[0] = 3;  // drawn four times: 3 → 2 → 1 → 0, then accepted
+  p.composition->cooldown[0] = 3;  // drawn four times: 3 → 2 → 1 → 0, then accepted
   EXPECT_EQ(p.pick(PhraseCategory::Adverbial), "c2i0");
   EXPECT_EQ(p.draws(), 4);
-  EXPECT_EQ(p.run.dictionary.cooldown[0], 0);  // the span of a one-item category at rc 2
+  EXPECT_EQ(p.composition->cooldown[0], 0);  // the span of a one-item category at rc 2
 }
 
 TEST(Picker, AnEmptyCategoryYieldsTheEmptyPhraseWithoutADraw) {
@@ -87,7 +87,7 @@ TEST(Picker, AnEmptyCategoryYieldsTheEmptyPhraseWithoutADraw) {
   PickerRun p({1, 0, 1, 0, 0, 0, 0}, 2, 5);
   EXPECT_EQ(p.pick(PhraseCategory::Noun), "c0i0");
   EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "");
-  EXPECT_EQ(p.run.previous_phrase.view(), "c0i0");
+  EXPECT_EQ(p.composition->previous_phrase.view(), "c0i0");
   EXPECT_EQ(p.pick(PhraseCategory::SentenceEnd), "");
   EXPECT_EQ(p.draws(), 1);
 }
@@ -95,8 +95,8 @@ TEST(Picker, AnEmptyCategoryYieldsTheEmptyPhraseWithoutADraw) {
 TEST(Picker, TheFirstPickSeesAnEmptyPreviousPhrase) {
   PickerRun p({1, 0, 0, 0, 0, 0, 0}, 0, 9);
   p.pick(PhraseCategory::Noun);
-  EXPECT_EQ(p.run.previous_phrase.view(), "");
+  EXPECT_EQ(p.composition->previous_phrase.view(), "");
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

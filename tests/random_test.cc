@@ -1,9 +1,9 @@
 // The generator's sequence and its two draws.
-#include "driver/random.h"
+#include "core/random.h"
 
 #include <gtest/gtest.h>
 
-namespace mojak {
+namespace mojak::core {
 
 TEST(Random, SequenceAfterSeedOne) {
   RandomGenerator g;
@@ -39,4 +39,4 @@ TEST(Random, PercentBoundaries) {
   }
 }
 
-}  // namespace mojak
+}  // namespace mojak::core

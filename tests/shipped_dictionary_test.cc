@@ -7,12 +7,12 @@
 #include <set>
 #include <sstream>
 
-#include "dictionary/loader.h"
-#include "driver/run.h"
+#include "console/files.h"
+#include "console/run.h"
+#include "core/picker.h"
 #include "fake_platform.h"
-#include "phrase/picker.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::FakePlatform;
@@ -48,7 +48,7 @@ class ShippedDictionary : public ::testing::Test {
     load_dictionary(run, std::make_unique<testing::StringSource>(shipped_bytes()));
   }
   std::vector<std::string_view> phrases(PhraseCategory category) const {
-    const Dictionary& d = run.dictionary;
+    const Dictionary& d = run.prepared->dictionary;
     std::vector<std::string_view> result;
     for (int i = d.category_first[index_of(category)]; i <= d.category_last[index_of(category)];
          ++i)
@@ -71,10 +71,10 @@ TEST_F(ShippedDictionary, EverySectionHoldsEnoughPhrases) {
       {PhraseCategory::SentenceEnd, 30},
   };
   for (const Case& c : cases) {
-    EXPECT_GE(run.dictionary.category_size[index_of(c.category)], c.minimum)
+    EXPECT_GE(run.prepared->dictionary.category_size[index_of(c.category)], c.minimum)
         << "category " << index_of(c.category);
   }
-  EXPECT_EQ(run.dictionary.item_count, phrase_lines(shipped_bytes()));
+  EXPECT_EQ(run.prepared->dictionary.item_count, phrase_lines(shipped_bytes()));
 }
 
 TEST_F(ShippedDictionary, PredicatesReachEveryJoinRow) {
@@ -139,4 +139,4 @@ TEST(ShippedDictionaryRun, ComposesAtLengthWithoutWarnings) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/run.h"
+#include "console/run.h"
 #include "fake_platform.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::sjis;
@@ -660,4 +660,4 @@ TEST(DetachedRun, HangupIgnoredAtStartStaysIgnored) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

@@ -1,14 +1,14 @@
 // The byte tail and the two character-wise text operations on Shift-JIS phrases.
-#include "phrase/text.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/filters.h"
 #include "fake_platform.h"
-#include "phrase/filters.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::sjis;
@@ -84,4 +84,4 @@ TEST(RemoveChars, ReadsNoMoreThanABufferHolds) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

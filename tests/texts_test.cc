@@ -1,12 +1,12 @@
 // Every fixed Shift-JIS text of the program, checked against its readable form.
 #include <gtest/gtest.h>
 
-#include "dictionary/messages.h"
-#include "driver/messages.h"
-#include "driver/settings.h"
+#include "console/file_messages.h"
+#include "console/messages.h"
+#include "core/settings.h"
 #include "fake_platform.h"
 
-namespace mojak {
+namespace mojak::core {
 namespace {
 
 using testing::sjis;
@@ -38,4 +38,4 @@ TEST(Texts, ReadAsWritten) {
 }
 
 }  // namespace
-}  // namespace mojak
+}  // namespace mojak::core

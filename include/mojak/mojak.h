@@ -142,8 +142,9 @@ std::string compose(const Dictionary& dictionary, Length length, std::uint32_t s
 /// The lines of \a paragraph wrapped at \a width full-width characters (a character that is
 /// one byte in Shift-JIS counts half), by the Japanese rules for line breaks: 、。，． may hang
 /// past the width, a character that may not begin a line takes the one before it along, an
-/// opening bracket never ends a line. \a indent puts an ideographic space first. \a width must
-/// be at least 1.
+/// opening bracket never ends a line; where no break keeps the rules, the width wins. \a indent
+/// puts an ideographic space first. The lines joined give back the paragraph (with the indent in
+/// front); an empty paragraph gives no lines, or the indent alone. \a width must be at least 1.
 std::vector<std::string> wrap(std::string_view paragraph, int width, bool indent = false,
                               Encoding encoding = Encoding::utf8);
 

@@ -2,10 +2,11 @@
 // terminal reads UTF-8, and the control bytes of outside text shown in caret form.
 #pragma once
 
-#include <iconv.h>
-
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/encoding.h"
 
 namespace mojak {
 
@@ -27,16 +28,14 @@ class DisplayEncoder {
   /// Appends what is still held: a lead byte that no trail byte followed shows as U+FFFD.
   void finish(std::string& out);
 
-  bool converts() const { return converter_ != kNoConverter; }
+  bool converts() const { return converter_ != nullptr; }
 
  private:
-  static inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
-
   /// Converts bytes that hold only whole characters; one that is not in the code page
   /// becomes U+FFFD.
   void convert(std::string_view characters, std::string& out);
 
-  iconv_t converter_ = kNoConverter;
+  std::unique_ptr<core::Utf8Converter> converter_;  // null: bytes pass unconverted
   bool caret_controls_;
   bool holding_ = false;
   char held_ = 0;

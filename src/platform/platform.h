@@ -9,15 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/byte_source.h"
+
 namespace mojak {
 
-/// A file opened for reading, read in raw bytes.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  /// Reads up to \a size bytes into \a buffer; returns the count, 0 at the end, -1 on error.
-  virtual long read(char* buffer, std::size_t size) = 0;
-};
+using core::ByteSource;
 
 /// A file opened for appending; bytes are written as given, no line-end translation.
 class OutputFile {

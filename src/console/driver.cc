@@ -1,0 +1,114 @@
+// The run: start-up, the composition loop, and the ending.
+#include "console/files.h"
+#include "console/messages.h"
+#include "console/options.h"
+#include "console/run.h"
+#include "core/composer.h"
+
+namespace mojak {
+
+namespace {
+
+void put_repeated(Run& run, std::string_view text, int count) {
+  for (int i = 0; i < count; ++i) put_text(run, text);
+}
+
+void show_banner(Run& run) {
+  put_repeated(run, messages::kWaveDash, 23);
+  put_text(run, "\n");
+  put_text(run, messages::kTitle);
+  put_text(run, "\n");
+  put_repeated(run, messages::kWaveDash, 23);
+  put_text(run, "\n");
+}
+
+void write_file_banner(Run& run) {
+  put_repeated(run, messages::kWaveDash, 37);
+  put_text(run, "\n");
+  put_text(run, messages::kTitle);
+  put_text(run, run.platform.local_time_text(run.platform.now()));
+  put_repeated(run, messages::kWaveDash, 37);
+  put_text(run, "\n");
+}
+
+void start_up(Run& run, const std::vector<std::string>& arguments) {
+  run.seed = static_cast<std::uint16_t>(run.platform.now() & 0xffff);
+  run.platform.write_stdout(messages::kEraseScreen);
+  run.output_mode = OutputMode::ScreenOnly;
+  show_banner(run);
+  if (arguments.size() > 1) parse_command_line(run, arguments);
+  load_dictionary(run, open_dictionary(run));
+  RunSettings& s = run.settings;
+  if (!s.file_off) {
+    open_output(run);
+    run.output_mode = OutputMode::FileOnly;
+    write_file_banner(run);
+    put_text(run, messages::kFileHeader);
+    put_text(run, s.dictionary_path);
+    put_text(run, "\n\n");
+    // A file that takes nothing, as on a full disk, is reported before any text is composed.
+    if (!run.output_file.flush()) fatal_error(run, messages::kWriteFailed);
+  }
+  if (!s.screen_off && !s.file_off) run.output_mode = OutputMode::ScreenAndFile;
+}
+
+// Where the composer's phrases go. Into the file alone, a phrase without line feeds goes
+// straight into the file's block; everything else takes put_phrase's way.
+struct RunSink {
+  Run& run;
+  void phrase(std::string_view phrase) {
+    if (run.output_mode == OutputMode::FileOnly && run.plain_phrases) {
+      static_assert(core::kTextSlack >= FileStream::kPieceSize);
+      if (!run.output_file.write_padded(phrase)) fatal_error(run, messages::kWriteFailed);
+      return;
+    }
+    put_phrase(run, phrase);
+  }
+  void mark(std::string_view mark) { put_phrase(run, mark); }
+};
+
+void compose(Run& run) {
+  RunSettings& s = run.settings;
+  int sentences = 0;
+  run.platform.enter_composition_mode();
+  for (;;) {
+    write_sentence(run);
+    if (++sentences == s.sn) {
+      put_text(run, "\n\n");
+      sentences = 0;
+      if (s.screen_off) run.platform.write_stdout(".");
+      if (s.paragraph_limit != 0 && --s.paragraph_limit <= 0) return;
+    }
+    core::end_sentence(*run.composition);  // every counter above 0 drops by one
+    run.platform.flush_screen();
+    end_if_signalled(run);
+    if (run.platform.key_pressed()) return;
+  }
+}
+
+}  // namespace
+
+void write_sentence(Run& run) {
+  RunSink sink{run};
+  core::compose_sentence(*run.composition, sink);
+}
+
+int run_program(Platform& platform, const std::vector<std::string>& arguments) {
+  Run run(platform);
+  int status = 0;
+  try {
+    start_up(run, arguments);
+    compose(run);
+    put_text(run, "\n\n");
+    // A file whose last bytes cannot be written is a failed write, not a success.
+    if (!run.output_file.close()) fatal_error(run, messages::kWriteFailed);
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  }
+  run.output_file.close();
+  platform.flush_screen();
+  platform.leave_composition_mode();
+  return status;
+}
+
+}  // namespace mojak

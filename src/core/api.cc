@@ -1,0 +1,202 @@
+// The public face of the library over the core: dictionaries, composers and whole texts.
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "core/byte_source.h"
+#include "core/composer.h"
+#include "core/encoding.h"
+#include "core/length.h"
+#include "core/loader.h"
+#include "mojak/mojak.h"
+
+namespace mojak {
+
+namespace detail {
+
+struct DictionaryData {
+  std::string name;
+  core::PreparedDictionary prepared;
+  std::vector<Warning> warnings;
+};
+
+struct ComposerState {
+  ComposerState(Dictionary d, std::uint32_t seed)
+      : dictionary(std::move(d)), composition(dictionary.data().prepared, seed) {}
+
+  /// The next sentence in Shift-JIS, appended to \a text.
+  void sentence(std::string& text) {
+    core::StringSink sink{text};
+    core::compose_sentence(composition, sink);
+    core::end_sentence(composition);
+  }
+  std::string encoded(std::string text, Encoding encoding) {
+    if (encoding == Encoding::shift_jis) return text;
+    if (!converter) converter.emplace();
+    if (!converter->available())
+      throw Error(Error::Code::invalid_argument, "this system cannot convert CP932 to UTF-8");
+    std::string utf8;
+    converter->convert(text, utf8);
+    return utf8;
+  }
+
+  Dictionary dictionary;
+  core::Composition composition;
+  std::optional<core::Utf8Converter> converter;
+};
+
+}  // namespace detail
+
+std::string_view version() { return MOJAK_VERSION; }
+
+namespace {
+
+std::string to_utf8(std::string_view text) {
+  core::Utf8Converter converter;
+  if (!converter.available()) return std::string(text);
+  std::string utf8;
+  converter.convert(text, utf8);
+  return utf8;
+}
+
+std::string in_encoding(std::string_view text, Encoding encoding) {
+  return encoding == Encoding::utf8 ? to_utf8(text) : std::string(text);
+}
+
+}  // namespace
+
+Dictionary::Dictionary(std::shared_ptr<const detail::DictionaryData> data)
+    : data_(std::move(data)) {}
+
+Dictionary Dictionary::parse(std::string_view bytes, const std::string& name) {
+  core::MemorySource source(bytes);
+  auto data = std::make_shared<detail::DictionaryData>();
+  data->name = name;
+  core::LoadedDictionary loaded;
+  try {
+    loaded = core::load_dictionary(source, [&data, &name](const core::DirectiveWarning& refused) {
+      std::string_view line = refused.text;
+      if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+      data->warnings.push_back({name, refused.line, to_utf8(line)});
+    });
+  } catch (const Error& error) {
+    throw Error(error.code(), error.message(), name, error.line());
+  }
+  data->prepared = core::prepare_dictionary(std::move(loaded));
+  return Dictionary(std::move(data));
+}
+
+Dictionary Dictionary::load(const std::string& path) {
+  std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
+  if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const long n = source->read(buffer, sizeof buffer);
+    if (n < 0) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return parse(bytes, path);
+}
+
+std::string Dictionary::installed_path(std::string_view name) {
+  return std::string(MOJAK_DATA_DIR "/") + std::string(name) + ".mj1";
+}
+
+Dictionary Dictionary::installed(std::string_view name) { return load(installed_path(name)); }
+
+const std::string& Dictionary::name() const { return data_->name; }
+const std::vector<Warning>& Dictionary::warnings() const { return data_->warnings; }
+int Dictionary::phrase_count() const { return data_->prepared.dictionary.item_count; }
+int Dictionary::sentences_per_paragraph() const { return data_->prepared.settings.sn; }
+std::string Dictionary::full_stop(Encoding encoding) const {
+  return in_encoding(data_->prepared.settings.kt, encoding);
+}
+std::string Dictionary::comma(Encoding encoding) const {
+  return in_encoding(data_->prepared.settings.tt, encoding);
+}
+
+Composer::Composer(Dictionary dictionary, std::uint32_t seed)
+    : state_(std::make_unique<detail::ComposerState>(std::move(dictionary), seed)) {}
+Composer::~Composer() = default;
+Composer::Composer(Composer&&) noexcept = default;
+Composer& Composer::operator=(Composer&&) noexcept = default;
+
+std::string Composer::sentence(Encoding encoding) {
+  std::string text;
+  state_->sentence(text);
+  return state_->encoded(std::move(text), encoding);
+}
+
+std::string Composer::paragraph(Encoding encoding) {
+  std::string text;
+  for (int i = 0; i < state_->composition.settings.sn; ++i) state_->sentence(text);
+  return state_->encoded(std::move(text), encoding);
+}
+
+const Dictionary& Composer::dictionary() const { return state_->dictionary; }
+
+void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
+             const std::function<void(std::string_view paragraph)>& paragraph) {
+  if (length.count() == 0)
+    throw Error(Error::Code::invalid_argument, "a text's length must be at least 1");
+  detail::ComposerState state(dictionary, seed);
+  const auto emit = [&](std::string text) { paragraph(state.encoded(std::move(text), encoding)); };
+  const std::uint64_t sn = static_cast<std::uint64_t>(state.composition.settings.sn);
+  switch (length.unit()) {
+    case Length::Unit::paragraphs:
+      for (std::uint64_t p = 0; p < length.count(); ++p) {
+        std::string text;
+        for (std::uint64_t i = 0; i < sn; ++i) state.sentence(text);
+        emit(std::move(text));
+      }
+      return;
+    case Length::Unit::sentences:
+      for (std::uint64_t left = length.count(); left > 0;) {
+        std::string text;
+        for (std::uint64_t i = 0; i < sn && left > 0; ++i, --left) state.sentence(text);
+        emit(std::move(text));
+      }
+      return;
+    case Length::Unit::chars: {
+      const core::Settings& s = state.composition.settings;
+      // A dictionary may compose nothing at all (every slot it can fill empty, and no full
+      // stop); a long run of empty paragraphs shows it, where waiting would never end.
+      constexpr int kEmptyParagraphLimit = 1000;
+      int empty = 0;
+      for (std::uint64_t left = length.count(); left > 0;) {
+        std::string text;
+        for (std::uint64_t i = 0; i < sn; ++i) state.sentence(text);
+        const std::uint64_t count = core::character_count(text);
+        if (count == 0) {
+          if (++empty == kEmptyParagraphLimit)
+            throw Error(Error::Code::invalid_argument, "the dictionary composes no characters");
+          continue;
+        }
+        empty = 0;
+        if (count >= left) {
+          emit(core::cut_text(text, left, s.kt, s.tt));
+          return;
+        }
+        left -= count;
+        emit(std::move(text));
+      }
+      return;
+    }
+  }
+}
+
+std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
+                    Encoding encoding) {
+  std::string text;
+  bool first = true;
+  compose(dictionary, length, seed, encoding, [&](std::string_view paragraph) {
+    if (!first) text += "\n\n";
+    first = false;
+    text.append(paragraph);
+  });
+  return text;
+}
+
+}  // namespace mojak

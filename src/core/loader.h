@@ -1,0 +1,62 @@
+// Reading a dictionary file into its seven categories, with the settings its directive lines
+// carry.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/byte_source.h"
+#include "core/dictionary.h"
+#include "core/settings.h"
+
+namespace mojak::core {
+
+/// Longest piece of a line that one read takes, its line feed counted.
+inline constexpr std::size_t kLinePiece = 239;
+/// A line longer than this is cut to this many bytes.
+inline constexpr std::size_t kLineCut = 200;
+
+/// Reads a file as DOS text, in lines of at most kLinePiece bytes: CR bytes are dropped and a
+/// 0x1A byte ends the file.
+class DosLineReader {
+ public:
+  explicit DosLineReader(ByteSource& source) : source_(source) {}
+  /// The next piece of a line, ending after its line feed; false at the end of the file.
+  bool next_line(std::string_view& line);
+  /// The number (from 1) of the file's line that the last piece read belongs to.
+  int line_number() const { return line_number_; }
+
+ private:
+  int next_byte();
+
+  ByteSource& source_;
+  char buffer_[1 << 16];
+  std::size_t position_ = 0;
+  std::size_t filled_ = 0;
+  bool ended_ = false;
+  int line_number_ = 0;
+  bool line_ended_ = true;  // the last piece ended its line
+  char line_[kLinePiece];
+};
+
+/// A directive line that could not be applied: the number of its line in the file and the line
+/// as read (its line feed kept, when it had one within the line's first 200 bytes).
+struct DirectiveWarning {
+  int line = 0;
+  std::string_view text;
+};
+
+/// A dictionary as read, with the settings that its directives made from the defaults.
+struct LoadedDictionary {
+  Dictionary dictionary;
+  Settings settings;
+};
+
+/// Reads the dictionary in \a source. Every directive line is applied as it is read; each one
+/// that cannot be is handed to \a refused at once. A dictionary that cannot be loaded throws
+/// Error (its file left empty, its line set where one is concerned).
+LoadedDictionary load_dictionary(ByteSource& source,
+                                 const std::function<void(const DirectiveWarning&)>& refused);
+
+}  // namespace mojak::core

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Each folder of src/ includes only from itself and the folders below it: the core (and the
+# public header) knows no platform and no program; the platform layer knows the core; the
+# programs know what they stand on. mojak-text is a user of the public header alone.
+# Usage: layering.sh SOURCE_DIR
+set -euo pipefail
+cd "$1/src"
+status=0
+check() {
+  local folder=$1 allowed=$2
+  [[ -d $folder ]] || return 0
+  local bad
+  bad=$(grep -HnE '^#include "' "$folder"/* | grep -vE "#include \"($allowed)/" || true)
+  if [[ -n $bad ]]; then
+    printf '%s includes from a folder above it:\n%s\n' "$folder" "$bad"
+    status=1
+  fi
+}
+check core 'core|mojak'
+check platform 'platform|core'
+check console 'console|platform|core|mojak'
+check mojak_text 'mojak_text|mojak'
+# The public header stands alone.
+if grep -nE '^#include "' ../include/mojak/*.h; then
+  echo "the public header includes a header of the project"
+  status=1
+fi
+exit $status
