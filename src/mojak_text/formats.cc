@@ -1,5 +1,5 @@
 // The three output formats of mojak-text.
-#include "formats.h"
+#include "mojak_text/formats.h"
 
 #include <array>
 #include <string>

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "options.h"
-#include "writer.h"
+#include "mojak_text/options.h"
+#include "mojak_text/writer.h"
 
 namespace mojak::text {
 

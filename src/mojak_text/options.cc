@@ -1,6 +1,6 @@
 // mojak-text's command line, read with getopt_long; getopt's own messages are turned off so that
 // every usage error reads the same way and leaves standard error to the caller.
-#include "options.h"
+#include "mojak_text/options.h"
 
 #include <getopt.h>
 

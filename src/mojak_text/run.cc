@@ -1,5 +1,5 @@
 // mojak-text's run, from the command line to the last byte written, and its exit statuses.
-#include "run.h"
+#include "mojak_text/run.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "formats.h"
 #include "mojak/mojak.h"
-#include "options.h"
-#include "writer.h"
+#include "mojak_text/formats.h"
+#include "mojak_text/options.h"
+#include "mojak_text/writer.h"
 
 namespace mojak::text {
 

@@ -1,5 +1,5 @@
 // mojak-text's buffered output, and the end a closed pipe makes of it.
-#include "writer.h"
+#include "mojak_text/writer.h"
 
 #include <signal.h>
 #include <unistd.h>
