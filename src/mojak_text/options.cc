@@ -195,12 +195,13 @@ Request read_options(int argc, char** argv) {
 
 std::string help_text() {
   return "Usage: mojak-text [OPTION]...\n"
-         "Write random Japanese filler text, composed from a phrase dictionary, to standard\n"
-         "output.\n"
+         "Write random Japanese filler text, composed from a phrase dictionary, to\n"
+         "standard output.\n"
          "\n"
-         "  -i, --dictionary=FILE  read the phrases from FILE (.mj1 is added to a name\n"
-         "                           without a dot); default: mojak.mj1 in the current\n"
-         "                           directory, or else " +
+         "  -i, --dictionary=FILE  read the phrases from FILE (.mj1 is added when the\n"
+         "                           name's last part has no dot); default: mojak.mj1 in\n"
+         "                           the current directory, or else\n"
+         "                           " +
          Dictionary::installed_path() +
          "\n"
          "  -p, --paragraphs=N     write N paragraphs (default 1)\n"
@@ -219,9 +220,9 @@ std::string help_text() {
          "\n"
          "N is a whole number from 1 to " +
          std::to_string(kMaxCount) +
-         ". --paragraphs, --sentences and --chars exclude\n"
-         "each other. Without --seed the generator starts from the clock's seconds, as mojak's\n"
-         "does.\n"
+         ". --paragraphs, --sentences and\n"
+         "--chars exclude each other. Without --seed the generator starts from the\n"
+         "clock's seconds, as mojak's does.\n"
          "\n"
          "Exit status: 0 on success, 1 when the dictionary cannot be loaded or the text\n"
          "cannot be written, 2 for a usage error.\n";
