@@ -194,6 +194,17 @@ TEST(Library, CharactersCountOneByteAndTwoByteCharactersAlike) {
   EXPECT_EQ(compose(dictionary, Length::chars(17), 1), "R2D猫が窓を閉め、窓を閉めるR。");
 }
 
+TEST(Library, AStrayLeadByteNeverMakesACharacterWithTheFullStop) {
+  // A noun holding a lead byte that a space follows: cut right after it, the lead byte and the
+  // full stop's first byte (0x81, which may end a character) would read as one character.
+  std::string file = dictionary_file(kOneSentence);
+  const std::string noun = sjis("猫");
+  file.replace(file.find(noun), noun.size(), "ab\x81 ");
+  const Dictionary dictionary = Dictionary::parse(file);
+  EXPECT_EQ(compose(dictionary, Length::chars(4), 1, Encoding::shift_jis), "ab " + sjis("。"));
+  EXPECT_EQ(compose(dictionary, Length::chars(5), 1, Encoding::shift_jis), "ab\x81 " + sjis("。"));
+}
+
 TEST(Library, AnEmptyFullStopIsSimplyCut) {
   std::vector<std::string> lines = kOneSentence;
   lines.insert(lines.begin(), "/KT\"\"");

@@ -36,6 +36,16 @@ bool ends_with_mark(std::string_view text, std::string_view mark) {
   return false;
 }
 
+// True when a lead byte that no trail byte followed ends \a text and \a next would give it one:
+// the two would read as one character.
+bool joins_with(std::string_view text, std::string_view next) {
+  if (text.empty() || next.empty()) return false;
+  const std::vector<std::size_t> starts = character_starts(text);
+  const std::size_t last = starts[starts.size() - 2];
+  return last + 1 == text.size() && is_lead_byte(static_cast<unsigned char>(text[last])) &&
+         is_trail_byte(static_cast<unsigned char>(next[0]));
+}
+
 }  // namespace
 
 std::uint64_t character_count(std::string_view text) {
@@ -55,19 +65,30 @@ std::string cut_text(std::string_view text, std::uint64_t count, std::string_vie
   if (mark == 0 || count < mark || ends_with_mark(whole, kt)) return whole;
 
   // The characters before the mark, taken one by one; a mark that would stand last before it
-  // is dropped, and the next character is taken instead.
+  // is dropped, and the next character is taken instead. So is a stray lead byte that would
+  // make one character with the mark's first byte.
   const std::uint64_t wanted = count - mark;
   std::string body;
   std::uint64_t taken = 0;
   std::size_t next = 0;
-  while (taken < wanted || ends_with_mark(body, tt) || ends_with_mark(body, kt)) {
+  for (;;) {
     if (taken == wanted) {
-      const std::string_view dropped = ends_with_mark(body, tt) ? tt : kt;
-      body.resize(body.size() - dropped.size());
-      taken -= character_count(dropped);
+      std::size_t dropped = 0;
+      if (ends_with_mark(body, tt)) {
+        dropped = tt.size();
+      } else if (ends_with_mark(body, kt)) {
+        dropped = kt.size();
+      } else if (joins_with(body, kt)) {
+        dropped = 1;
+      } else {
+        break;
+      }
+      taken -= character_count(std::string_view(body).substr(body.size() - dropped));
+      body.resize(body.size() - dropped);
       continue;
     }
-    if (next + 1 >= starts.size()) return whole;  // nothing left but marks: simply cut
+    // Nothing but marks is left to run on to: the length comes first.
+    if (next + 1 >= starts.size()) return whole;
     body.append(text.substr(starts[next], starts[next + 1] - starts[next]));
     ++next;
     ++taken;
