@@ -1,4 +1,4 @@
-// Runs of the built program for the tests, and checks of the text it writes.
+// Runs of the built programs for the tests, and checks of the text mojak writes.
 #include "program_run.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-// Runs of the built program in a scratch directory, in a session of its own (so with no
-// controlling terminal), with its standard streams set up as a test asks; and checks of the
-// text such a run writes.
+// Runs of a built program (mojak unless a test names another) in a scratch directory, in a
+// session of its own (so with no controlling terminal), with its standard streams set up as a
+// test asks; and checks of the text such a run writes.
 #pragma once
 
 #include <gtest/gtest.h>
