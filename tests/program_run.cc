@@ -1,4 +1,4 @@
-// Runs of the built program for the tests, and checks of the text it writes.
+// Runs of the built programs for the tests, and checks of the text mojak writes.
 #include "program_run.h"
 
 #include <fcntl.h>
@@ -77,6 +77,10 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
     }
     if (setup.output == Output::Closed) {
       close(STDOUT_FILENO);
+    } else if (setup.output == Output::File) {
+      const int out = open(setup.output_file.c_str(), O_WRONLY | O_CLOEXEC);
+      if (out < 0) _exit(126);
+      dup2(out, STDOUT_FILENO);
     } else {
       dup2(pipe_fds[1], STDOUT_FILENO);
     }
@@ -92,10 +96,13 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
                          static_cast<rlim_t>(setup.file_size_limit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    std::vector<char*> argv{const_cast<char*>(MOJAK_BINARY)};
+    // Whatever the test runner was started with, the disposition is the one the test asks for.
+    signal(SIGPIPE, setup.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+    const char* binary = setup.binary != nullptr ? setup.binary : MOJAK_BINARY;
+    std::vector<char*> argv{const_cast<char*>(binary)};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(MOJAK_BINARY, argv.data());
+    execv(binary, argv.data());
     _exit(127);
   }
   close(pipe_fds[1]);
@@ -112,7 +119,7 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
   // A run that never ends is a failure, not a hang of the suite; the guard is far above what
   // any run here takes.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-  bool reading = setup.output != Output::Closed;
+  bool reading = setup.output != Output::Closed && setup.output != Output::File;
   bool exited = false;
   int wait_status = 0;
   char buffer[1 << 16];
@@ -164,7 +171,7 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
     }
   }
   if (reading) close(pipe_fds[0]);
-  if (setup.output == Output::Closed) close(pipe_fds[0]);
+  if (setup.output == Output::Closed || setup.output == Output::File) close(pipe_fds[0]);
   if (answering >= 0) close(answering);
   if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);

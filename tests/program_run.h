@@ -1,6 +1,6 @@
-// Runs of the built program in a scratch directory, in a session of its own (so with no
-// controlling terminal), with its standard streams set up as a test asks; and checks of the
-// text such a run writes.
+// Runs of a built program (mojak unless a test names another) in a scratch directory, in a
+// session of its own (so with no controlling terminal), with its standard streams set up as a
+// test asks; and checks of the text such a run writes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,11 +17,16 @@ struct ProgramSetup {
   /// Answered: standard input is a pipe on which each answer is written only once standard
   /// output has shown its prompt, as a user answers what the screen asks.
   enum class Input { EndOfFile, Closed, Answered };
-  enum class Output { Read, Closed, ClosedEarly };
+  /// File: standard output is opened on output_file instead of the pipe.
+  enum class Output { Read, Closed, ClosedEarly, File };
+  /// The program that runs; none: mojak.
+  const char* binary = nullptr;
   Input input = Input::EndOfFile;
   Output output = Output::Read;
   std::size_t read_before_closing = 0;  // bytes read before an early close of the pipe
+  std::string output_file{};            // Output::File
   long file_size_limit = -1;            // RLIMIT_FSIZE in bytes; -1: none
+  bool sigpipe_ignored = false;         // started with SIGPIPE ignored, as some parents do
   struct Answer {
     std::string prompt;  // shown on standard output after the previous answer's prompt
     std::string line;    // then written to standard input

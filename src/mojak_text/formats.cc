@@ -1,0 +1,133 @@
+// The three output formats of mojak-text.
+#include "mojak_text/formats.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace mojak::text {
+
+namespace {
+
+// U+3000 IDEOGRAPHIC SPACE, which begins an indented paragraph.
+constexpr std::string_view kUtf8Indent = "\xe3\x80\x80";
+constexpr std::string_view kShiftJisIndent = "\x81\x40";  // 　
+
+// Writes \a text with each byte that \a escape maps to a non-empty replacement replaced. Byte by
+// byte is safe: HTML's special bytes are all below 0x40, so none is the trail byte of a Shift-JIS
+// character, and JSON is only ever written in UTF-8.
+template <typename Escape>
+void put_escaped(Writer& writer, std::string_view text, Escape escape) {
+  std::size_t run = 0;  // start of the bytes not yet written
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view replacement = escape(static_cast<unsigned char>(text[i]));
+    if (replacement.empty()) continue;
+    writer.put(text.substr(run, i - run));
+    writer.put(replacement);
+    run = i + 1;
+  }
+  writer.put(text.substr(run));
+}
+
+std::string_view html_escape(unsigned char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    default:
+      return {};
+  }
+}
+
+// "\u0000" to "\u001f", six bytes each.
+constexpr std::array<char, 32 * 6> kControlEscapes = [] {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::array<char, 32 * 6> table{};
+  for (std::size_t c = 0; c < 32; ++c) {
+    char* e = table.data() + c * 6;
+    e[0] = '\\';
+    e[1] = 'u';
+    e[2] = e[3] = '0';
+    e[4] = kHex[c >> 4];
+    e[5] = kHex[c & 0xf];
+  }
+  return table;
+}();
+
+std::string_view json_escape(unsigned char c) {
+  switch (c) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\b':
+      return "\\b";
+    case '\f':
+      return "\\f";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
+    case '\t':
+      return "\\t";
+    default:
+      break;
+  }
+  if (c >= 0x20) return {};
+  return std::string_view(kControlEscapes.data() + c * 6, 6);
+}
+
+}  // namespace
+
+void Layout::paragraph(std::string_view text) {
+  switch (options_.format) {
+    case Format::plain:
+      plain(text);
+      break;
+    case Format::html:
+      html(text);
+      break;
+    case Format::json:
+      json(text);
+      break;
+  }
+  first_ = false;
+}
+
+void Layout::finish() {
+  if (options_.format == Format::json) writer_.put(first_ ? "[]\n" : "]\n");
+}
+
+void Layout::plain(std::string_view text) {
+  if (!first_) writer_.put("\n");
+  if (options_.width > 0) {
+    for (const std::string& line : wrap(text, options_.width, options_.indent, options_.encoding)) {
+      writer_.put(line);
+      writer_.put("\n");
+    }
+    return;
+  }
+  if (options_.indent)
+    writer_.put(options_.encoding == Encoding::utf8 ? kUtf8Indent : kShiftJisIndent);
+  writer_.put(text);
+  writer_.put("\n");
+}
+
+void Layout::html(std::string_view text) {
+  writer_.put("<p>");
+  put_escaped(writer_, text, html_escape);
+  writer_.put("</p>\n");
+}
+
+void Layout::json(std::string_view text) {
+  writer_.put(first_ ? "[\"" : ",\"");
+  put_escaped(writer_, text, json_escape);
+  writer_.put("\"");
+}
+
+}  // namespace mojak::text

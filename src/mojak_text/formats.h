@@ -1,0 +1,32 @@
+// mojak-text's output formats: plain text (optionally wrapped and indented), HTML paragraphs and
+// a JSON array, laid out paragraph by paragraph as the composer hands them over.
+#pragma once
+
+#include <string_view>
+
+#include "mojak_text/options.h"
+#include "mojak_text/writer.h"
+
+namespace mojak::text {
+
+/// Lays each paragraph out in the format that \a options ask for and hands the bytes to a writer.
+class Layout {
+ public:
+  Layout(const Options& options, Writer& writer) : options_(options), writer_(writer) {}
+
+  /// Writes one paragraph, with what separates it from the one before.
+  void paragraph(std::string_view text);
+  /// Writes what closes the text.
+  void finish();
+
+ private:
+  void plain(std::string_view text);
+  void html(std::string_view text);
+  void json(std::string_view text);
+
+  const Options& options_;
+  Writer& writer_;
+  bool first_ = true;
+};
+
+}  // namespace mojak::text

@@ -1,0 +1,231 @@
+// mojak-text's command line, read with getopt_long; getopt's own messages are turned off so that
+// every usage error reads the same way and leaves standard error to the caller.
+#include "mojak_text/options.h"
+
+#include <getopt.h>
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace mojak::text {
+
+namespace {
+
+// Values of the options that have no short form.
+enum : int { kSeed = 256, kIndent };
+
+constexpr std::array<option, 13> kLongOptions{{
+    {"dictionary", required_argument, nullptr, 'i'},
+    {"paragraphs", required_argument, nullptr, 'p'},
+    {"sentences", required_argument, nullptr, 'S'},
+    {"chars", required_argument, nullptr, 'c'},
+    {"seed", required_argument, nullptr, kSeed},
+    {"encoding", required_argument, nullptr, 'e'},
+    {"width", required_argument, nullptr, 'w'},
+    {"indent", no_argument, nullptr, kIndent},
+    {"format", required_argument, nullptr, 'f'},
+    {"output", required_argument, nullptr, 'o'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+}};
+// The leading ':' makes a missing value come back as ':' rather than '?'.
+constexpr char kShortOptions[] = ":i:p:S:c:e:w:f:o:hV";
+
+const option* find_option(int value) {
+  for (const option& o : kLongOptions)
+    if (o.name != nullptr && o.val == value) return &o;
+  return nullptr;
+}
+
+std::string long_name(int value) { return std::string("--") + find_option(value)->name; }
+
+// The message for an argument that getopt_long refused with '?'.
+std::string refused(int optopt_value, const char* argument) {
+  if (optopt_value != 0 && find_option(optopt_value) == nullptr)
+    return std::string("invalid option -- '") + static_cast<char>(optopt_value) + "'";
+  if (optopt_value != 0)
+    return "option '" + long_name(optopt_value) + "' doesn't allow an argument";
+  // An unknown long option, or a prefix of several.
+  std::string_view typed = argument;
+  typed = typed.substr(0, typed.find('='));
+  const std::string_view prefix = typed.substr(2);
+  int matches = 0;
+  for (const option& o : kLongOptions)
+    if (o.name != nullptr && std::string_view(o.name).starts_with(prefix)) ++matches;
+  if (matches > 1) return "option '" + std::string(typed) + "' is ambiguous";
+  return "unrecognized option '" + std::string(typed) + "'";
+}
+
+std::string missing_value(int value, const char* argument) {
+  if (std::strncmp(argument, "--", 2) == 0)
+    return "option '" + long_name(value) + "' requires an argument";
+  return std::string("option requires an argument -- '") + static_cast<char>(value) + "'";
+}
+
+// Decimal digits only: no sign, no space, nothing after them.
+std::optional<std::uint64_t> number(const char* text, std::uint64_t low, std::uint64_t high) {
+  if (*text == '\0') return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (value > high) return std::nullopt;  // checked on every digit, so it cannot overflow
+  }
+  if (value < low) return std::nullopt;
+  return value;
+}
+
+std::string bad_number(int value, const char* text, std::uint64_t low, std::uint64_t high) {
+  return "invalid value '" + std::string(text) + "' for " + long_name(value) + " (a number from " +
+         std::to_string(low) + " to " + std::to_string(high) + ")";
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// Character set names are matched regardless of case, as iconv matches them.
+std::optional<Encoding> encoding_named(std::string_view name) {
+  for (std::string_view n : {"utf-8", "utf8"})
+    if (same_name(name, n)) return Encoding::utf8;
+  for (std::string_view n : {"shift_jis", "shift-jis", "sjis", "cp932"})
+    if (same_name(name, n)) return Encoding::shift_jis;
+  return std::nullopt;
+}
+
+std::optional<Format> format_named(std::string_view name) {
+  if (name == "plain") return Format::plain;
+  if (name == "html") return Format::html;
+  if (name == "json") return Format::json;
+  return std::nullopt;
+}
+
+Request usage_error(std::string message) {
+  Request r;
+  r.action = Request::Action::usage_error;
+  r.error = std::move(message);
+  return r;
+}
+
+}  // namespace
+
+Request read_options(int argc, char** argv) {
+  Request request;
+  Options& o = request.options;
+  int length_options = 0;  // which of -p, -S and -c were given, one bit each
+  opterr = 0;
+  optind = 0;  // 0 rather than 1 makes glibc start afresh, should it have read before
+  for (;;) {
+    const int c = getopt_long(argc, argv, kShortOptions, kLongOptions.data(), nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'h':
+        request.action = Request::Action::help;
+        return request;
+      case 'V':
+        request.action = Request::Action::version;
+        return request;
+      case '?':
+        return usage_error(refused(optopt, argv[optind - 1]));
+      case ':':
+        return usage_error(missing_value(optopt, argv[optind - 1]));
+      case 'i':
+      case 'o':
+        if (*optarg == '\0') return usage_error("empty file name for " + long_name(c));
+        (c == 'i' ? o.dictionary : o.output) = optarg;
+        break;
+      case 'p':
+      case 'S':
+      case 'c': {
+        const auto n = number(optarg, 1, kMaxCount);
+        if (!n) return usage_error(bad_number(c, optarg, 1, kMaxCount));
+        o.length = c == 'p'   ? Length::paragraphs(*n)
+                   : c == 'S' ? Length::sentences(*n)
+                              : Length::chars(*n);
+        length_options |= c == 'p' ? 1 : c == 'S' ? 2 : 4;
+        break;
+      }
+      case 'w': {
+        const auto n = number(optarg, 1, kMaxCount);
+        if (!n) return usage_error(bad_number(c, optarg, 1, kMaxCount));
+        o.width = static_cast<int>(*n);
+        break;
+      }
+      case kSeed: {
+        const auto n = number(optarg, 0, UINT32_MAX);
+        if (!n) return usage_error(bad_number(c, optarg, 0, UINT32_MAX));
+        o.seed = static_cast<std::uint32_t>(*n);
+        break;
+      }
+      case kIndent:
+        o.indent = true;
+        break;
+      case 'e': {
+        const auto e = encoding_named(optarg);
+        if (!e) return usage_error("unknown encoding '" + std::string(optarg) + "'");
+        o.encoding = *e;
+        break;
+      }
+      case 'f': {
+        const auto f = format_named(optarg);
+        if (!f) return usage_error("unknown format '" + std::string(optarg) + "'");
+        o.format = *f;
+        break;
+      }
+    }
+  }
+  if (optind < argc) return usage_error("unexpected argument '" + std::string(argv[optind]) + "'");
+  if (length_options != 0 && (length_options & (length_options - 1)) != 0)
+    return usage_error("--paragraphs, --sentences and --chars exclude each other");
+  if (o.format != Format::plain && o.width != 0)
+    return usage_error("--width needs the plain format");
+  if (o.format != Format::plain && o.indent) return usage_error("--indent needs the plain format");
+  // A Shift-JIS trail byte may be a backslash, which JSON would read as an escape.
+  if (o.format == Format::json && o.encoding == Encoding::shift_jis)
+    return usage_error("--format=json needs the utf-8 encoding");
+  return request;
+}
+
+std::string help_text() {
+  return "Usage: mojak-text [OPTION]...\n"
+         "Write random Japanese filler text, composed from a phrase dictionary, to\n"
+         "standard output.\n"
+         "\n"
+         "  -i, --dictionary=FILE  read the phrases from FILE (.mj1 is added when the\n"
+         "                           name's last part has no dot); default: mojak.mj1 in\n"
+         "                           the current directory, or else\n"
+         "                           " +
+         Dictionary::installed_path() +
+         "\n"
+         "  -p, --paragraphs=N     write N paragraphs (default 1)\n"
+         "  -S, --sentences=N      write N sentences, in paragraphs as long as the\n"
+         "                           dictionary makes them\n"
+         "  -c, --chars=N          write exactly N characters of text\n"
+         "      --seed=N           start the random generator from N (0 to 4294967295);\n"
+         "                           default: the clock\n"
+         "  -e, --encoding=ENC     write utf-8 (default) or shift_jis (also sjis, cp932)\n"
+         "  -f, --format=FMT       write plain text (default), html or json\n"
+         "  -w, --width=N          wrap each paragraph at N full-width characters (plain)\n"
+         "      --indent           begin each paragraph with an ideographic space (plain)\n"
+         "  -o, --output=FILE      write to FILE instead of standard output\n"
+         "  -h, --help             display this help and exit\n"
+         "  -V, --version          output version information and exit\n"
+         "\n"
+         "N is a whole number from 1 to " +
+         std::to_string(kMaxCount) +
+         ". --paragraphs, --sentences and\n"
+         "--chars exclude each other. Without --seed the generator starts from the\n"
+         "clock's seconds, as mojak's does.\n"
+         "\n"
+         "Exit status: 0 on success, 1 when the dictionary cannot be loaded or the text\n"
+         "cannot be written, 2 for a usage error.\n";
+}
+
+}  // namespace mojak::text

@@ -1,0 +1,124 @@
+// mojak-text's run, from the command line to the last byte written, and its exit statuses.
+#include "mojak_text/run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "mojak/mojak.h"
+#include "mojak_text/formats.h"
+#include "mojak_text/options.h"
+#include "mojak_text/writer.h"
+
+namespace mojak::text {
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+constexpr char kDefaultDictionary[] = "mojak.mj1";
+
+void report(const std::string& message) {
+  const std::string line = "mojak-text: " + message + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// The default name is looked for in the current directory and then where the dictionary is
+// installed; a name the user gave is taken as it is, ".mj1" added when its last part has no dot.
+std::string dictionary_path(const std::string& given) {
+  if (given.empty()) {
+    struct stat st;
+    if (stat(kDefaultDictionary, &st) == 0 || errno != ENOENT) return kDefaultDictionary;
+    return Dictionary::installed_path();
+  }
+  const std::size_t slash = given.rfind('/');
+  const std::string_view last =
+      std::string_view(given).substr(slash == std::string::npos ? 0 : slash + 1);
+  return last.find('.') == std::string_view::npos ? given + ".mj1" : given;
+}
+
+// A dictionary line may hold control bytes; on standard error they are shown in caret form, so
+// that a warning cannot move the cursor or retitle a terminal.
+std::string shown(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f) {
+      out += '^';
+      out += static_cast<char>(b ^ 0x40);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int write_and_exit(const std::string& text) {
+  Writer out(STDOUT_FILENO, "");
+  out.put(text);
+  out.close();
+  return 0;
+}
+
+int compose_text(const Options& options) {
+  // The dictionary is loaded before the output file is opened, so that a run that cannot
+  // start leaves no file behind.
+  const Dictionary dictionary = Dictionary::load(dictionary_path(options.dictionary));
+  for (const Warning& w : dictionary.warnings())
+    report(w.file + ":" + std::to_string(w.line) + ": setting ignored: " + shown(w.text));
+  int fd = STDOUT_FILENO;
+  if (!options.output.empty()) {
+    fd = open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      report("cannot create " + options.output + ": " + std::strerror(errno));
+      return kFailure;
+    }
+  }
+  // Without a seed the generator starts as mojak's does: from the low 16 bits of the clock.
+  const std::uint32_t seed =
+      options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr) & 0xffff);
+  Writer writer(fd, options.output);
+  Layout layout(options, writer);
+  compose(dictionary, options.length, seed, options.encoding,
+          [&layout](std::string_view paragraph) { layout.paragraph(paragraph); });
+  layout.finish();
+  writer.close();
+  return 0;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  const Request request = read_options(argc, argv);
+  try {
+    switch (request.action) {
+      case Request::Action::usage_error:
+        report(request.error);
+        std::fputs("Try 'mojak-text --help' for more information.\n", stderr);
+        return kUsage;
+      case Request::Action::help:
+        return write_and_exit(help_text());
+      case Request::Action::version:
+        return write_and_exit("mojak-text " + std::string(version()) + "\n");
+      case Request::Action::run:
+        return compose_text(request.options);
+    }
+  } catch (const std::bad_alloc&) {
+    report("out of memory");
+  } catch (const std::exception& e) {
+    // A write error, or the library's: a dictionary that cannot be read or loaded names the
+    // file and, where there is one, the line.
+    report(e.what());
+  }
+  return kFailure;
+}
+
+}  // namespace mojak::text
