@@ -1,6 +1,9 @@
 // The public face of the library over the core: dictionaries, composers and whole texts.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "core/byte_source.h"
@@ -101,7 +104,21 @@ Dictionary Dictionary::load(const std::string& path) {
 }
 
 std::string Dictionary::installed_path(std::string_view name) {
-  return std::string(MOJAK_DATA_DIR "/") + std::string(name) + ".mj1";
+  const std::string file = std::string(name) + ".mj1";
+  // The data lie where the programs were installed, under whatever prefix: beside the running
+  // program's folder as the install put them there. The folder fixed when the build was
+  // configured is the last resort.
+  char program[4096];
+  const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
+  if (n > 0) {
+    const std::filesystem::path beside =
+        (std::filesystem::path(std::string(program, static_cast<std::size_t>(n))).parent_path() /
+         MOJAK_DATA_FROM_PROGRAMS / file)
+            .lexically_normal();
+    std::error_code error;
+    if (std::filesystem::is_regular_file(beside, error)) return beside.string();
+  }
+  return std::string(MOJAK_DATA_DIR "/") + file;
 }
 
 Dictionary Dictionary::installed(std::string_view name) { return load(installed_path(name)); }
