@@ -21,9 +21,14 @@ class TerminalMode {
   TerminalMode(const TerminalMode&) = delete;
   TerminalMode& operator=(const TerminalMode&) = delete;
 
-  /// Keys are seen at once, without Enter, and never echoed.
+  /// Keys are seen at once, without Enter, and never echoed. Entering again sets the mode anew,
+  /// as after a stop in which the shell may have set the terminal its own way.
   void enter();
+  /// Restores the saved settings, also from the background.
   void leave();
+  /// Forgets that the mode is set, without touching the terminal: it is not ours any more.
+  void forget() { active_ = false; }
+  bool active() const { return active_; }
 
  private:
   int fd_;
@@ -59,7 +64,7 @@ class LinuxPlatform : public Platform {
 
   std::time_t now() override;
   std::string local_time_text(std::time_t t) override;
-  bool read_line(std::string& line) override;
+  bool read_line(std::string& line, std::size_t limit) override;
   void write_stdout(std::string_view text) override;
   void write_stdout_data(std::string_view text) override;
   void write_console(std::string_view text) override;
@@ -69,6 +74,7 @@ class LinuxPlatform : public Platform {
   void enter_composition_mode() override;
   void leave_composition_mode() override;
   bool key_pressed() override;
+  bool stop_pending() override;
   int pending_signal() override;
 
  private:
@@ -77,10 +83,16 @@ class LinuxPlatform : public Platform {
   void stop_if_requested();
   /// Hands everything held to both channels, standard output too.
   void flush_all();
+  /// Puts the keyboard into composition mode when the run is the terminal's foreground job: a
+  /// job in the background leaves the terminal alone until it is brought to the foreground.
+  void take_keyboard();
+  /// Gives the keyboard back, restoring the terminal.
+  void release_keyboard();
 
   int tty_fd_ = -1;  // the controlling terminal, or -1 when there is none
   TerminalMode keyboard_mode_;
   bool in_composition_ = false;
+  bool keyboard_taken_ = false;
   bool input_signalled_ = false;  // the terminal raises SIGIO when a key arrives
   std::unique_ptr<DisplayEncoder> console_encoder_;
   std::unique_ptr<DisplayEncoder> stdout_encoder_;  // null: shared with the console, or none
@@ -91,5 +103,8 @@ class LinuxPlatform : public Platform {
 /// True when the user's locale (LC_ALL, LC_CTYPE, LANG) reads UTF-8. The program itself keeps
 /// the "C" locale: it handles bytes, and the locale only decides what a terminal is sent.
 bool locale_reads_utf8();
+
+/// Ends the process by \a signal, with its default action, as a program that a signal killed.
+[[noreturn]] void end_by_signal(int signal);
 
 }  // namespace mojak
