@@ -34,6 +34,9 @@ class DisplayEncoder {
   /// Converts bytes that hold only whole characters; one that is not in the code page
   /// becomes U+FFFD.
   void convert(std::string_view characters, std::string& out);
+  /// The unconverted display form: the bytes as they are, but for the controls of outside text
+  /// (C0, DEL, and a byte from 0x80 to 0x9F that begins no two-byte character).
+  void keep_bytes(std::string_view bytes, bool carets, std::string& out);
 
   std::unique_ptr<core::Utf8Converter> converter_;  // null: bytes pass unconverted
   bool caret_controls_;
