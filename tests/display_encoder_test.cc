@@ -93,7 +93,11 @@ TEST(DisplayEncoder, WithoutConversionKeepsTheBytesButNotTheControls) {
       {"a character split across writes", {{"\x82", true}, {"\xa0", true}}, sjis("あ")},
       {"a lead byte cut off by a line feed", {{"\x82", true}, {"\n", false}}, "M-^B\n"},
       {"a lead byte at the very end", {{"a\x9f", true}}, "aM-^_"},
-      {"a control sequence introducer", {{"\x9b" "2J", true}}, "M-^[2J"},
+      {"a control sequence introducer",
+       {{"\x9b"
+         "2J",
+         true}},
+       "M-^[2J"},
       {"0x80, and a lead byte before a space", {{"\x80\x81 ", true}}, "M-^@M-^A "},
       {"bytes above the C1 range unchanged", {{"\xa0\xfd\xff", true}}, "\xa0\xfd\xff"},
       {"a lead byte before a trail byte that is 0x80 to 0x9F", {{"\x81\x9b", true}}, "\x81\x9b"},

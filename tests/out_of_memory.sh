@@ -12,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 message=$(printf 'Error:\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe7\x82\xc8\x82\xa2\x82\xa9, \x83\x66\x81\x5b\x83\x5e\x82\xaa\x91\xe5\x82\xab\x82\xb7\x82\xac\x82\xe9\x82\xe6\x82\xa4\x82\xc5\x82\xb7\a')  # メモリが足らないか, データが大きすぎるようです
 failed=0
 reported=0
-for kib in $(seq 3000 100 16000); do
+for kib in $(seq 3000 50 16000); do
   (ulimit -v "$kib" && exec "$mojak" -v -s 1 -i"$dictionary" </dev/null >"$scratch/out" 2>"$scratch/err")
   status=$?
   case $status in

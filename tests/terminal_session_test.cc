@@ -662,6 +662,43 @@ TEST(TerminalSession, TheLocaleNameDecidesWhenTheLocaleIsMissing) {
   }
 }
 
+// Under a UTF-8 locale the names the user gives are UTF-8: shown as given in the warnings, and
+// recorded in the Shift-JIS file converted where every character converts (as given where
+// one does not). Under the C locale a name is bytes, shown and recorded as they are.
+TEST(TerminalSession, NamesAreShownAsGivenAndRecordedInShiftJis) {
+  const struct {
+    std::string locale;
+    std::string name;      // the dictionary's name as given, without .mj1
+    std::string refused;   // an argument that is refused
+    std::string shown;     // the name as the warning shows it
+    std::string recorded;  // the name as the file's header records it
+  } cases[] = {
+      {"C.UTF-8", "辞書", "-あ", "辞書.mj1", sjis("辞書.mj1")},
+      {"C.UTF-8", "辞😀", "-あ", "辞😀.mj1", "辞😀.mj1"},
+      {"C", sjis("辞書"), "-" + sjis("あ"), sjis("辞書") + ".mj1", sjis("辞書.mj1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Scratch scratch;
+    std::ofstream(scratch.path(c.name + ".mj1"), std::ios::binary) << "/xx\r\n"
+                                                                   << fixture_dictionary();
+    TerminalSession session(
+        scratch,
+        Command(program_with({"-i" + c.name, "-oout.txt", "-s1", "-n", c.refused}),
+                {"LC_ALL=" + c.locale}),
+        TerminalSession::kForeground);
+    const TerminalSession::Event end = session.wait_end();
+    EXPECT_EQ(end.value, 0);
+    const bool utf8 = c.locale != "C";
+    const std::string warning =
+        utf8 ? "Warning:下記オプションは無効です" : sjis("Warning:下記オプションは無効です");
+    EXPECT_NE(session.screen.find(warning + "\r\n" + c.refused + "\r\n"), std::string::npos);
+    EXPECT_NE(session.screen.find(warning + "(" + c.shown + ")\r\n/xx"), std::string::npos);
+    const std::string file = read_file(scratch.path("out.txt"));
+    EXPECT_NE(file.find(sjis("辞書ファイル名:") + c.recorded + "\r\n"), std::string::npos);
+  }
+}
+
 // Under the C locale the terminal gets the Shift-JIS bytes themselves, the controls of phrases
 // still in caret form.
 TEST(TerminalSession, CLocaleShowsShiftJisUnchanged) {

@@ -7,6 +7,7 @@
 #include "console/options.h"
 #include "console/run.h"
 #include "core/composer.h"
+#include "core/encoding.h"
 
 namespace mojak {
 
@@ -34,6 +35,13 @@ void write_file_banner(Run& run) {
   put_text(run, "\n");
 }
 
+// A name as the Shift-JIS file records it: a name the user gave in UTF-8 is converted when
+// every character of it can be, and kept as given otherwise.
+std::string recorded_name(const Run& run, const std::string& name) {
+  if (!run.platform.names_in_utf8()) return name;
+  return core::to_shift_jis(name).value_or(name);
+}
+
 void start_up(Run& run, const std::vector<std::string>& arguments) {
   run.seed = static_cast<std::uint16_t>(run.platform.now() & 0xffff);
   run.platform.write_stdout(messages::kEraseScreen);
@@ -47,7 +55,7 @@ void start_up(Run& run, const std::vector<std::string>& arguments) {
     run.output_mode = OutputMode::FileOnly;
     write_file_banner(run);
     put_text(run, messages::kFileHeader);
-    put_text(run, s.dictionary_path);
+    put_text(run, recorded_name(run, s.dictionary_path));
     put_text(run, "\n\n");
     // A file that takes nothing, as on a full disk, is reported before any text is composed.
     if (!run.output_file.flush()) fatal_error(run, messages::kWriteFailed);

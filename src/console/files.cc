@@ -36,7 +36,7 @@ void check_room(Run& run, const std::string& name) {
 void warn_refused(Run& run, std::string_view line) {
   Platform& platform = run.platform;
   platform.write_stdout(messages::kRefusedWarning);
-  platform.write_stdout_data(run.settings.dictionary_path);
+  platform.write_stdout_name(run.settings.dictionary_path);
   platform.write_stdout(")\n");
   // The line keeps its own line feed, so an empty line follows it.
   platform.write_stdout_data(line);

@@ -109,6 +109,17 @@ void DisplayEncoder::keep_bytes(std::string_view bytes, bool carets, std::string
   }
 }
 
+void DisplayEncoder::encode_native(std::string_view text, std::string& out) {
+  finish(out);
+  for (char c : text) {
+    if (is_control(static_cast<unsigned char>(c))) {
+      append_caret(static_cast<unsigned char>(c), out);
+    } else {
+      out += c;
+    }
+  }
+}
+
 void DisplayEncoder::finish(std::string& out) {
   if (!holding_) return;
   holding_ = false;

@@ -27,6 +27,9 @@ class DisplayEncoder {
   void encode(std::string_view bytes, bool outside_text, std::string& out);
   /// Appends what is still held: a lead byte that no trail byte followed shows as U+FFFD.
   void finish(std::string& out);
+  /// Appends \a text, already in the terminal's encoding, unconverted but for its C0 controls
+  /// and DEL, which show in caret form.
+  void encode_native(std::string_view text, std::string& out);
 
   bool converts() const { return converter_ != nullptr; }
 

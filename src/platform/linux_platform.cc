@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace mojak {
 
@@ -235,6 +236,20 @@ void ScreenChannel::write(std::string_view text, bool outside_text) {
   if (pending_.size() >= (1 << 16)) flush();
 }
 
+void ScreenChannel::write_native(std::string_view text) {
+  if (!encoder_) {
+    write(text, true);
+    return;
+  }
+  encoded_.clear();
+  encoder_->encode_native(text, encoded_);
+  if (write_through_) {
+    write_all(fd_, encoded_.data(), encoded_.size(), true);
+    return;
+  }
+  pending_.append(encoded_);
+}
+
 void ScreenChannel::flush() {
   if (pending_.empty()) return;
   write_all(fd_, pending_.data(), pending_.size(), true);
@@ -283,6 +298,7 @@ bool locale_reads_utf8() {
 
 LinuxPlatform::LinuxPlatform() : tty_fd_(open_terminal()), keyboard_mode_(tty_fd_) {
   const bool utf8 = locale_reads_utf8();
+  names_in_utf8_ = utf8;
   if (tty_fd_ >= 0) {
     console_encoder_ = std::make_unique<DisplayEncoder>(utf8, true);
     console_channel_ = std::make_unique<ScreenChannel>(tty_fd_, false, console_encoder_.get());
@@ -305,8 +321,13 @@ LinuxPlatform::LinuxPlatform() : tty_fd_(open_terminal()), keyboard_mode_(tty_fd
 }
 
 LinuxPlatform::~LinuxPlatform() {
-  if (console_channel_) console_channel_->finish();
-  stdout_channel_->finish();
+  try {
+    if (console_channel_) console_channel_->finish();
+    stdout_channel_->finish();
+  } catch (const std::bad_alloc&) {
+    // With no memory left for the display form, the screen's last text is lost; the terminal
+    // must still be restored below.
+  }
   leave_composition_mode();
   if (tty_fd_ >= 0) ::close(tty_fd_);
 }
@@ -358,6 +379,12 @@ bool LinuxPlatform::read_line(std::string& line, std::size_t limit) {
 void LinuxPlatform::write_stdout(std::string_view text) {
   if (console_channel_) console_channel_->flush();  // keep the order of the calls on one screen
   stdout_channel_->write(text, false);
+}
+
+void LinuxPlatform::write_stdout_name(std::string_view text) {
+  if (!names_in_utf8_) return write_stdout_data(text);
+  if (console_channel_) console_channel_->flush();
+  stdout_channel_->write_native(text);
 }
 
 void LinuxPlatform::write_stdout_data(std::string_view text) {

@@ -45,6 +45,8 @@ class ScreenChannel {
       : fd_(fd), write_through_(write_through), encoder_(encoder) {}
   /// \a outside_text: the bytes came from outside the program (a phrase, a name).
   void write(std::string_view text, bool outside_text);
+  /// Writes text that is already in the terminal's encoding, its controls still made harmless.
+  void write_native(std::string_view text);
   void flush();
   /// Flushes, and shows a character still left incomplete.
   void finish();
@@ -67,6 +69,8 @@ class LinuxPlatform : public Platform {
   bool read_line(std::string& line, std::size_t limit) override;
   void write_stdout(std::string_view text) override;
   void write_stdout_data(std::string_view text) override;
+  void write_stdout_name(std::string_view text) override;
+  bool names_in_utf8() const override { return names_in_utf8_; }
   void write_console(std::string_view text) override;
   void flush_screen() override;
   std::unique_ptr<ByteSource> open_read(const std::string& name) override;
@@ -91,6 +95,7 @@ class LinuxPlatform : public Platform {
 
   int tty_fd_ = -1;  // the controlling terminal, or -1 when there is none
   TerminalMode keyboard_mode_;
+  bool names_in_utf8_ = false;
   bool in_composition_ = false;
   bool keyboard_taken_ = false;
   bool input_signalled_ = false;  // the terminal raises SIGIO when a key arrives

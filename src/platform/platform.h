@@ -43,6 +43,11 @@ class Platform {
   /// Writes text that came from outside (a phrase, a mark, a name, a directive line) to
   /// standard output.
   virtual void write_stdout_data(std::string_view text) = 0;
+  /// Writes a name the user gave (an argument, a typed file name) to standard output as it was
+  /// given: in the user's encoding, which may not be the program's Shift-JIS.
+  virtual void write_stdout_name(std::string_view text) { write_stdout_data(text); }
+  /// True when the names the user gives are UTF-8 (the user's locale reads UTF-8).
+  virtual bool names_in_utf8() const { return false; }
   /// Writes generated text to the console, which reaches the screen even when standard output
   /// is redirected.
   virtual void write_console(std::string_view text) = 0;
