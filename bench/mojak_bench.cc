@@ -1,6 +1,7 @@
 // Benchmarks of composition: one pick with its filters, the cooldown decay after a sentence,
 // the continuative join, whole sentences and whole runs, on the shipped dictionary and on the
-// generated 2499-phrase one. Every allocation is counted: the per-phrase path must make none.
+// generated 2499-phrase one, and the floor that the draws and decisions alone set (floor.h).
+// Every allocation is counted: the per-phrase path must make none.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "console/files.h"
 #include "console/run.h"
 #include "core/composer.h"
+#include "floor.h"
 #include "null_platform.h"
 
 namespace {
@@ -168,6 +170,17 @@ void BM_Sentence(benchmark::State& state) {
   state.counters["phrases"] = benchmark::Counter(phrases, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Sentence)->Arg(0)->Arg(1);
+
+// The floor: the same sentences' draws and decisions, with nothing copied or written.
+void BM_Floor(benchmark::State& state) {
+  LoadedRun loaded(static_cast<int>(state.range(0)));
+  state.SetLabel(kDictionaryNames[state.range(0)]);
+  Floor floor(*loaded.run.prepared, loaded.run.seed);
+  for (auto _ : state) floor.sentence();
+  benchmark::DoNotOptimize(floor.pick_hash());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Floor)->Arg(0)->Arg(1);
 
 // A whole run through the program's entry point: start-up, 20 paragraphs, the end.
 void BM_WholeRun(benchmark::State& state) {
