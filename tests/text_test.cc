@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/filters.h"
 #include "fake_platform.h"
@@ -52,6 +53,17 @@ TEST(ContainsText, MatchesWholeCharactersFromCharacterStarts) {
       {"text ends at its zero byte", std::string("x\0", 2) + sjis("であ"), sjis("であ"), false},
   };
   for (const Case& c : cases) EXPECT_EQ(contains_text(c.text, c.expression), c.found) << c.what;
+
+  // The one pass over a text finds each expression exactly where contains_text finds it: every
+  // text above against all the expressions above, and the empty one, at once.
+  std::vector<std::string_view> expressions = {""};
+  for (const Case& c : cases) expressions.push_back(c.expression);
+  for (const Case& c : cases) {
+    std::uint32_t expected = 0;
+    for (std::size_t e = 0; e < expressions.size(); ++e)
+      if (contains_text(c.text, expressions[e])) expected |= 1u << e;
+    EXPECT_EQ(ExpressionSet(expressions).found_in(c.text), expected) << c.what;
+  }
 }
 
 TEST(RemoveChars, RemovesWholeCharactersOfTheSet) {

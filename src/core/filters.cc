@@ -30,11 +30,9 @@ Tail tail_of(std::string_view text) {
 }
 
 std::uint8_t expressions_in(std::string_view text) {
-  std::uint8_t mask = 0;
-  for (std::size_t e = 0; e < set_expressions.size(); ++e) {
-    if (contains_text(text, set_expressions[e])) mask |= static_cast<std::uint8_t>(1u << e);
-  }
-  return mask;
+  static_assert(set_expressions.size() <= 8);
+  static const ExpressionSet kExpressions(set_expressions);
+  return static_cast<std::uint8_t>(kExpressions.found_in(text));
 }
 
 bool begins_with_particle(std::string_view text) {

@@ -125,8 +125,10 @@ int join_rule_for(std::string_view phrase) {
   int row = 0;
   for (const JoinRule& rule : kJoinRules) {
     ++row;
-    // A rule applies only to a phrase longer than its ending.
-    if (phrase.size() > rule.ending.size() && phrase.ends_with(rule.ending)) return row;
+    // A rule applies only to a phrase longer than its ending. Most rules fail at the last byte.
+    if (phrase.size() > rule.ending.size() && phrase.back() == rule.ending.back() &&
+        phrase.ends_with(rule.ending))
+      return row;
   }
   return 0;
 }

@@ -1,6 +1,8 @@
 // Byte and character operations on Shift-JIS phrases.
 #include "core/text.h"
 
+#include <bit>
+
 #include "core/encoding.h"
 
 namespace mojak::core {
@@ -63,6 +65,36 @@ bool contains_text(std::string_view text, std::string_view expression) {
       return true;
     position += start.size;
   }
+}
+
+ExpressionSet::ExpressionSet(std::span<const std::string_view> expressions)
+    : expressions_(expressions) {
+  for (std::size_t e = 0; e < expressions.size() && e < first_codes_.size(); ++e) {
+    const Character first = character_at(expressions[e], 0);
+    if (first.size == 0) {
+      empty_ |= 1u << e;
+      continue;
+    }
+    first_codes_[e] = first.code;
+    by_first_byte_[static_cast<unsigned char>(expressions[e][0])] |= 1u << e;
+  }
+}
+
+std::uint32_t ExpressionSet::found_in(std::string_view text) const {
+  std::uint32_t found = 0;
+  std::size_t position = 0;
+  for (;;) {
+    const Character start = character_at(text, position);
+    if (start.size == 0) break;
+    for (std::uint32_t left = by_first_byte_[static_cast<unsigned char>(text[position])] & ~found;
+         left != 0; left &= left - 1) {
+      const int e = std::countr_zero(left);
+      if (first_codes_[e] == start.code && matches_at(text, position, expressions_[e]))
+        found |= 1u << e;
+    }
+    position += start.size;
+  }
+  return position > 0 ? found | empty_ : found;
 }
 
 PhraseBuffer remove_chars(std::string_view text, std::string_view set) {

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace mojak::core {
@@ -103,6 +105,23 @@ std::optional<std::string_view> tail_bytes(std::string_view text, std::size_t n)
 /// True when the characters of \a expression occur one after another in \a text, starting at a
 /// character of the text; an empty expression occurs in every text that has a character.
 bool contains_text(std::string_view text, std::string_view expression);
+
+/// Expressions (at most 32) looked for in a text all at once, in one pass over its characters.
+class ExpressionSet {
+ public:
+  /// \a expressions must stay in place while the set is used.
+  explicit ExpressionSet(std::span<const std::string_view> expressions);
+  /// Bit e set when contains_text(\a text, expressions[e]) holds.
+  std::uint32_t found_in(std::string_view text) const;
+
+ private:
+  std::span<const std::string_view> expressions_;
+  std::array<unsigned, 32> first_codes_{};  // the code of each expression's first character
+  // The expressions whose first character begins with a byte, by that byte: at most
+  // characters of a text no expression begins, and nothing more is read there.
+  std::array<std::uint32_t, 256> by_first_byte_{};
+  std::uint32_t empty_ = 0;  // empty expressions, found in any text that has a character
+};
 
 /// \a text less every character that occurs in \a set. Only the first kTextRoom bytes of the
 /// text are read, as a phrase buffer would hold them.
