@@ -76,7 +76,7 @@ ExpressionSet::ExpressionSet(std::span<const std::string_view> expressions)
       continue;
     }
     first_codes_[e] = first.code;
-    by_first_byte_[static_cast<unsigned char>(expressions[e][0])] |= 1u << e;
+    by_last_byte_[first.code & 0xffu] |= 1u << e;
   }
 }
 
@@ -86,8 +86,8 @@ std::uint32_t ExpressionSet::found_in(std::string_view text) const {
   for (;;) {
     const Character start = character_at(text, position);
     if (start.size == 0) break;
-    for (std::uint32_t left = by_first_byte_[static_cast<unsigned char>(text[position])] & ~found;
-         left != 0; left &= left - 1) {
+    for (std::uint32_t left = by_last_byte_[start.code & 0xffu] & ~found; left != 0;
+         left &= left - 1) {
       const int e = std::countr_zero(left);
       if (first_codes_[e] == start.code && matches_at(text, position, expressions_[e]))
         found |= 1u << e;

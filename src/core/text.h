@@ -117,9 +117,10 @@ class ExpressionSet {
  private:
   std::span<const std::string_view> expressions_;
   std::array<unsigned, 32> first_codes_{};  // the code of each expression's first character
-  // The expressions whose first character begins with a byte, by that byte: at most
-  // characters of a text no expression begins, and nothing more is read there.
-  std::array<std::uint32_t, 256> by_first_byte_{};
+  // The expressions whose first character ends with a byte, by that byte (a two-byte
+  // character's second byte tells most characters apart; the first is shared by all the kana):
+  // at most characters of a text no expression begins, and nothing more is read there.
+  std::array<std::uint32_t, 256> by_last_byte_{};
   std::uint32_t empty_ = 0;  // empty expressions, found in any text that has a character
 };
 
