@@ -82,8 +82,7 @@ void BM_Pick(benchmark::State& state) {
   int picks = 0;
   const std::size_t before = g_allocations;
   for (auto _ : state) {
-    pick_prepared<category>(*loaded.run.composition);
-    benchmark::DoNotOptimize(loaded.run.composition->current_phrase.view().data());
+    benchmark::DoNotOptimize(pick_prepared<category>(*loaded.run.composition));
     if (++picks % 10 == 0) loaded.end_sentence();
   }
   check_no_allocation(state, before);
@@ -136,9 +135,8 @@ void BM_Join(benchmark::State& state) {
   for (auto _ : state) {
     const int i = predicates[next];
     next = next + 1 == predicates.size() ? 0 : next + 1;
-    loaded.run.composition->current_phrase.refer(d.item(i), i);
-    continuative_join(*loaded.run.composition);
-    benchmark::DoNotOptimize(loaded.run.composition->current_phrase.view().data());
+    loaded.run.composition->current = static_cast<std::uint32_t>(i);
+    benchmark::DoNotOptimize(continuative_join(*loaded.run.composition));
   }
   check_no_allocation(state, before);
   state.SetItemsProcessed(state.iterations());

@@ -269,10 +269,9 @@ TEST(ParticleBound, APickEndsWhenEveryItemBeginsWithAParticle) {
   EXPECT_TRUE(prepared->facts.particles_unavoidable[index_of(C::SubjectMarker)]);
   EXPECT_FALSE(prepared->facts.particles_unavoidable[index_of(C::Noun)]);
   Composition c(*prepared, 0);
-  c.current_phrase.assign(sjis("高い"));
+  c.current_facts = previous_facts(sjis("高い"));
   expect_bounded([&c] {
-    pick_phrase(c, C::SubjectMarker);
-    const std::string_view picked = c.current_phrase.view();
+    const std::string_view picked = c.texts.text(pick_phrase(c, C::SubjectMarker));
     return picked == sjis("には") || picked == sjis("までが") || picked == sjis("しかし") ||
            picked == sjis("ため");
   });
@@ -291,9 +290,8 @@ TEST(ParticleBound, TheOneItemThatCanPassIsAlwaysTaken) {
   Composition c(*prepared, 0);
   expect_bounded([&c] {
     for (int i = 0; i < 50; ++i) {
-      c.current_phrase.assign(sjis("高い"));
-      pick_phrase(c, C::SubjectMarker);
-      if (c.current_phrase.view() != sjis("が")) return false;
+      c.current_facts = previous_facts(sjis("高い"));
+      if (c.texts.text(pick_phrase(c, C::SubjectMarker)) != sjis("が")) return false;
     }
     return true;
   });

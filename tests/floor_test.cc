@@ -35,18 +35,17 @@ std::string sections(std::vector<std::string> lines,
 // Hashes the index of every picked phrase the composer hands over, as the floor does: a
 // predicate handed over in its joined form counts as the item it was picked as.
 struct PickRecorder {
-  const Composition& c;
+  const PhraseTexts& texts;
+  std::uint32_t items;
   std::uint64_t hash = 0xcbf29ce484222325u;
-  void phrase(std::string_view) {
-    int origin = c.current_phrase.origin();
-    if (origin >= kItemLimit) origin -= kItemLimit;
-    if (origin < 0) return;  // an empty category's phrase, or the join of one
+  void phrase(std::uint32_t id) {
+    if (id > texts.empty_phrase()) id -= items + 1;  // a joined form, or the full stop
+    if (id >= items) return;  // the empty phrase, its joined form, the full stop
     for (int shift = 0; shift < 16; shift += 8) {
-      hash ^= static_cast<unsigned>(origin >> shift) & 0xffu;
+      hash ^= (id >> shift) & 0xffu;
       hash *= 0x100000001b3u;
     }
   }
-  void mark(std::string_view) {}
 };
 
 TEST(Floor, PicksWhatTheComposerPicks) {
@@ -92,7 +91,8 @@ TEST(Floor, PicksWhatTheComposerPicks) {
     SCOPED_TRACE(c.name);
     const auto prepared = testing::prepared_dictionary(c.dictionary);
     Composition composition(*prepared, c.seed);
-    PickRecorder recorder{composition};
+    PickRecorder recorder{composition.texts,
+                          static_cast<std::uint32_t>(prepared->dictionary.item_count)};
     bench::Floor floor(*prepared, c.seed);
     for (int i = 0; i < c.sentences; ++i) {
       compose_sentence(composition, recorder);

@@ -1,5 +1,6 @@
 // What the picker works out once per item must be what the filters and the join would work
-// out from the item's text on every draw; and a phrase shown in place behaves like a copy.
+// out from the item's text on every draw, and the joined forms kept must be what the join
+// makes; and a phrase shown in place behaves like a copy.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,6 +23,14 @@ bool same(PreviousFacts a, PreviousFacts b) {
   return a.expressions == b.expressions && a.ends_with_i == b.ends_with_i;
 }
 
+// The join of \a phrase worked out from its text.
+std::string joined(std::string_view phrase, std::string_view tt) {
+  PhraseBuffer buffer;
+  buffer.assign(phrase);
+  join_in_place(buffer, join_rule_for(phrase), tt);
+  return std::string(buffer.view());
+}
+
 std::string large_dictionary() {
   std::ifstream in(MOJAK_LARGE_DICTIONARY, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -36,7 +45,6 @@ TEST(ItemFacts, WorkedOutFromTheTextsTheyStandFor) {
   const Dictionary& d = prepared->dictionary;
   ASSERT_EQ(d.item_count, 2499);
   ASSERT_EQ(prepared->facts.items.size(), 2499u);
-  Composition c(*prepared, 0);
   const int conjunctive = index_of(PhraseCategory::Conjunctive);
   int joined_with_rule = 0;
   for (int i = 0; i < d.item_count; ++i) {
@@ -46,49 +54,39 @@ TEST(ItemFacts, WorkedOutFromTheTextsTheyStandFor) {
     ASSERT_TRUE(same(facts.candidate, candidate_facts(d.item(i), tt), is_conjunctive)) << i;
     ASSERT_TRUE(same(facts.as_previous, previous_facts(d.item(i)))) << i;
     ASSERT_EQ(facts.join_rule, join_rule_for(d.item(i))) << i;
-    c.current_phrase.assign(d.item(i));  // no origin: the join reads the text
-    continuative_join(c);
-    ASSERT_TRUE(same(facts.joined_as_previous, previous_facts(c.current_phrase.view()))) << i;
+    ASSERT_TRUE(same(facts.joined_as_previous, previous_facts(joined(d.item(i), tt)))) << i;
     if (facts.join_rule != 0) ++joined_with_rule;
   }
   EXPECT_GT(joined_with_rule, 500) << "the dictionary's predicates meet the join rules";
 }
 
-// A picked item carries its origin, and a predicate's join then shows the joined form kept
-// for it; that must be the text the join works out, and a dictionary with another comma mark
-// must keep forms made with its own.
+// A predicate's join hands over the joined form kept for it: that must be the text the join
+// works out from the item, with the dictionary's own comma mark; and so for the empty phrase
+// that an empty category of predicates gives.
 TEST(ItemFacts, KeptJoinedFormsAreWhatTheJoinMakes) {
-  const auto prepared = testing::prepared_dictionary(large_dictionary());
-  const Dictionary& d = prepared->dictionary;
-  ASSERT_EQ(d.item_count, 2499);
-  const auto join = [](Composition& c, std::string_view item, int origin) {
-    if (origin == PhraseBuffer::kNoOrigin) {
-      c.current_phrase.assign(item);
-    } else {
-      c.current_phrase.refer(item, origin);
+  for (const std::string& tt : {sjis("、"), sjis("ね")}) {
+    SCOPED_TRACE(tt);
+    const auto prepared =
+        testing::prepared_dictionary("-tt\"" + tt + "\"\r\n" + large_dictionary());
+    const Dictionary& d = prepared->dictionary;
+    ASSERT_EQ(d.item_count, 2499);
+    Composition c(*prepared, 0);
+    int kept = 0;
+    for (PhraseCategory k : {PhraseCategory::TransitivePredicate, PhraseCategory::NounPredicate}) {
+      for (int i = d.category_first[index_of(k)]; i <= d.category_last[index_of(k)]; ++i) {
+        c.current = static_cast<std::uint32_t>(i);
+        const std::string_view kept_form = c.texts.text(continuative_join(c));
+        ASSERT_EQ(kept_form, joined(d.item(i), tt)) << i;
+        ASSERT_TRUE(same(c.current_facts, previous_facts(kept_form))) << i;
+        ++kept;
+      }
     }
-    continuative_join(c);
-    return std::string(c.current_phrase.view());
-  };
-  Composition c(*prepared, 0);
-  int kept = 0;
-  for (int i = 0; i < d.item_count; ++i) {
-    const std::string from_text = join(c, d.item(i), PhraseBuffer::kNoOrigin);
-    ASSERT_EQ(join(c, d.item(i), i), from_text) << i;
-    if (c.current_phrase.view().data() == joined_text(prepared->facts, i).data()) ++kept;
+    EXPECT_EQ(kept, 1000);
+    c.current = c.texts.empty_phrase();
+    const std::string_view empty_joined = c.texts.text(continuative_join(c));
+    EXPECT_EQ(empty_joined, sjis("し") + tt);
+    EXPECT_TRUE(same(c.current_facts, previous_facts(empty_joined)));
   }
-  const int predicates = d.category_size[index_of(PhraseCategory::TransitivePredicate)] +
-                         d.category_size[index_of(PhraseCategory::NounPredicate)];
-  EXPECT_EQ(kept, predicates);
-
-  const int first = d.category_first[index_of(PhraseCategory::TransitivePredicate)];
-  const std::string plain = join(c, d.item(first), first);
-  const auto other =
-      testing::prepared_dictionary("-tt\"" + sjis("ね") + "\"\r\n" + large_dictionary());
-  Composition with_other(*other, 0);
-  EXPECT_EQ(join(with_other, d.item(first), first),
-            join(with_other, d.item(first), PhraseBuffer::kNoOrigin));
-  EXPECT_NE(join(with_other, d.item(first), first), plain);
 }
 
 TEST(ItemFacts, ReadTheTextAsTheFiltersDo) {

@@ -10,12 +10,10 @@ namespace {
 using testing::sjis;
 
 std::string joined(std::string_view phrase, std::string_view tt = "\x81\x41" /* 、 */) {
-  PreparedDictionary prepared;
-  prepared.settings.tt = std::string(tt);
-  Composition c(prepared, 0);
-  c.current_phrase.assign(phrase);
-  continuative_join(c);
-  return std::string(c.current_phrase.view());
+  PhraseBuffer buffer;
+  buffer.assign(phrase);
+  join_in_place(buffer, join_rule_for(phrase), tt);
+  return std::string(buffer.view());
 }
 
 TEST(Join, TheTableReadsAsWritten) {

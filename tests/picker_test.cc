@@ -37,9 +37,11 @@ struct PickerRun {
     random_seed(reference, seed);
   }
   std::string pick(PhraseCategory c) {
-    pick_phrase(*composition, c);
-    return std::string(composition->current_phrase.view());
+    before = text(composition->current);
+    return text(pick_phrase(*composition, c));
   }
+  std::string text(std::uint32_t id) const { return std::string(composition->texts.text(id)); }
+  std::string before;  // the text that was current when the last pick began
   // Draws made since the last call (or since seeding).
   int draws() {
     for (int n = 0; n < 100000; ++n) {
@@ -56,7 +58,7 @@ TEST(Picker, TheDrawMapsKOntoTheCategory) {
   PickerRun p({2, 3, 0, 0, 0, 0, 0}, 0, 1);
   EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i1");
   EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i0");
-  EXPECT_EQ(p.composition->previous_phrase.view(), "c1i1");
+  EXPECT_EQ(p.before, "c1i1");
   EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i0");
   EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "c1i1");
   EXPECT_EQ(p.draws(), 4);  // with rc 0 nothing is refused: one draw a pick
@@ -87,7 +89,11 @@ TEST(Picker, AnEmptyCategoryYieldsTheEmptyPhraseWithoutADraw) {
   PickerRun p({1, 0, 1, 0, 0, 0, 0}, 2, 5);
   EXPECT_EQ(p.pick(PhraseCategory::Noun), "c0i0");
   EXPECT_EQ(p.pick(PhraseCategory::SubjectMarker), "");
-  EXPECT_EQ(p.composition->previous_phrase.view(), "c0i0");
+  EXPECT_EQ(p.before, "c0i0");
+  // The next pick sees the empty phrase before it, not the item picked before that.
+  EXPECT_EQ(p.composition->current, p.composition->texts.empty_phrase());
+  EXPECT_EQ(p.composition->current_facts.expressions, 0);
+  EXPECT_FALSE(p.composition->current_facts.ends_with_i);
   EXPECT_EQ(p.pick(PhraseCategory::SentenceEnd), "");
   EXPECT_EQ(p.draws(), 1);
 }
@@ -95,7 +101,7 @@ TEST(Picker, AnEmptyCategoryYieldsTheEmptyPhraseWithoutADraw) {
 TEST(Picker, TheFirstPickSeesAnEmptyPreviousPhrase) {
   PickerRun p({1, 0, 0, 0, 0, 0, 0}, 0, 9);
   p.pick(PhraseCategory::Noun);
-  EXPECT_EQ(p.composition->previous_phrase.view(), "");
+  EXPECT_EQ(p.before, "");
 }
 
 }  // namespace

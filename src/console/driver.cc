@@ -63,19 +63,23 @@ void start_up(Run& run, const std::vector<std::string>& arguments) {
   if (!s.screen_off && !s.file_off) run.output_mode = OutputMode::ScreenAndFile;
 }
 
-// Where the composer's phrases go. Into the file alone, a phrase without line feeds goes
-// straight into the file's block; everything else takes put_phrase's way.
+// Where the composer's texts go: put_phrase's way, to the places the output mode names.
 struct RunSink {
   Run& run;
-  void phrase(std::string_view phrase) {
-    if (run.output_mode == OutputMode::FileOnly && run.plain_phrases) {
-      static_assert(core::kTextSlack >= FileStream::kPieceSize);
-      if (!run.output_file.write_padded(phrase)) fatal_error(run, messages::kWriteFailed);
-      return;
-    }
-    put_phrase(run, phrase);
+  const core::PhraseTexts& texts;
+  void phrase(std::uint32_t id) { put_phrase(run, texts.text(id)); }
+};
+
+// Into the file alone, when no text holds a line feed: each text is copied from the dictionary's
+// texts straight into the file's block.
+struct FileSink {
+  Run& run;
+  FileStream& file;
+  const core::PhraseTexts& texts;
+  void phrase(std::uint32_t id) {
+    static_assert(core::kTextSlack >= FileStream::kPieceSize);
+    if (!file.write_padded(texts.text(id))) fatal_error(run, messages::kWriteFailed);
   }
-  void mark(std::string_view mark) { put_phrase(run, mark); }
 };
 
 void compose(Run& run) {
@@ -104,8 +108,14 @@ void compose(Run& run) {
 }  // namespace
 
 void write_sentence(Run& run) {
-  RunSink sink{run};
-  core::compose_sentence(*run.composition, sink);
+  core::Composition& c = *run.composition;
+  if (run.output_mode == OutputMode::FileOnly && run.plain_phrases) {
+    FileSink sink{run, run.output_file, c.texts};
+    core::compose_sentence(c, sink);
+  } else {
+    RunSink sink{run, c.texts};
+    core::compose_sentence(c, sink);
+  }
   if (!run.output_file.end_sentence()) fatal_error(run, messages::kWriteFailed);
 }
 

@@ -29,7 +29,7 @@ struct ComposerState {
 
   /// The next sentence in Shift-JIS, appended to \a text.
   void sentence(std::string& text) {
-    core::StringSink sink{text};
+    core::StringSink sink{text, composition.texts};
     core::compose_sentence(composition, sink);
     core::end_sentence(composition);
   }

@@ -1,6 +1,6 @@
 // The composer: a prepared dictionary, and the state of one text composed from it (generator,
-// cooldown counters, filter memory, phrase buffers), with the sentence template that writes
-// phrase after phrase to a sink.
+// cooldown counters, filter memory, the phrase written last), with the picks and the sentence
+// template that hands a sink the number of each text to write.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "core/dictionary.h"
 #include "core/filters.h"
 #include "core/loader.h"
+#include "core/phrase_texts.h"
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -23,6 +24,8 @@ struct PreparedDictionary {
   Dictionary dictionary;
   Settings settings;
   FilterFacts facts;
+  /// Every text that composing writes, in the dictionary's Shift-JIS.
+  PhraseTexts texts;
   /// No phrase or mark that composition writes holds a line feed.
   bool plain_phrases = false;
 };
@@ -33,7 +36,11 @@ PreparedDictionary prepare_dictionary(LoadedDictionary loaded);
 /// The state of one text: everything that the seed and the draws so far decide.
 struct Composition {
   Composition(const PreparedDictionary& prepared, std::uint32_t seed)
-      : dictionary(prepared.dictionary), settings(prepared.settings), facts(prepared.facts) {
+      : dictionary(prepared.dictionary),
+        settings(prepared.settings),
+        facts(prepared.facts),
+        texts(prepared.texts),
+        current(prepared.texts.empty_phrase()) {
     random.state = seed;
   }
   Composition(const Composition&) = delete;
@@ -42,11 +49,15 @@ struct Composition {
   const Dictionary& dictionary;
   const Settings& settings;
   const FilterFacts& facts;
+  const PhraseTexts& texts;
   RandomGenerator random;
   CooldownCounters cooldown;
   FilterMemory filters;
-  PhraseBuffer current_phrase;
-  PhraseBuffer previous_phrase;
+  /// The text picked or joined last, by its number in texts: the empty phrase before the
+  /// first pick.
+  std::uint32_t current;
+  /// What the checks of the next pick know of it, as the phrase before.
+  PreviousFacts current_facts{};
 };
 
 /// The clause count that the fraction \a f (k / 32768) gives between \a mn and \a mx; when \a mx
@@ -65,52 +76,78 @@ inline void end_sentence(Composition& c) {
 
 namespace mojak::core {
 
+/// Picks a phrase of \a category as the current one and returns its text's number: draws an
+/// item, and draws again while the item drawn is in cooldown (lowering its counter) or the
+/// filters refuse it. An empty category yields the empty phrase, without a draw.
+template <PhraseCategory category>
+inline std::uint32_t pick_prepared(Composition& c) {
+  constexpr int k = index_of(category);
+  const Dictionary& d = c.dictionary;
+  begin_pick(c.filters);
+  const int size = d.category_size[k];
+  if (size <= 0) {
+    c.current = c.texts.empty_phrase();
+    c.current_facts = {};
+    return c.current;
+  }
+  const int first = d.category_first[k];
+  const PreviousFacts before = c.current_facts;
+  const bool particles_unavoidable = c.facts.particles_unavoidable[k];
+  for (;;) {
+    const int i = first + static_cast<int>((static_cast<long>(random_next(c.random)) * size) >> 15);
+    if (c.cooldown.above_zero(i)) {
+      c.cooldown.lower(i);
+      continue;
+    }
+    const ItemFacts& item = c.facts.items[static_cast<std::size_t>(i)];
+    if (!check_facts(c.filters, category, item.candidate, before, particles_unavoidable)) continue;
+    c.cooldown.set(i, static_cast<std::uint8_t>(d.cooldown_span[k]));
+    c.current = static_cast<std::uint32_t>(i);
+    c.current_facts = item.as_previous;
+    return c.current;
+  }
+}
+
+/// Turns the current phrase, a predicate or the empty phrase, into its continuative form
+/// followed by the comma mark, and returns that text's number.
+inline std::uint32_t continuative_join(Composition& c) {
+  c.current_facts = c.current < c.facts.items.size() ? c.facts.items[c.current].joined_as_previous
+                                                     : c.facts.empty_joined_as_previous;
+  c.current = c.texts.joined(c.current);
+  return c.current;
+}
+
 namespace detail {
 
-// The sentence template. A Sink takes each phrase as it is decided: phrase(text) for a picked or
-// joined phrase, which is followed by kTextSlack readable bytes, and mark(text) for the full-stop
-// mark.
+// The sentence template. A Sink takes each text as it is decided, by its number in the
+// composition's texts: phrase(id).
 template <class Sink>
 void compose_clause(Composition& c, Sink& sink, bool last, bool& force_subject) {
   const Settings& s = c.settings;
-  if (random_percent(c.random) > s.sh) {
-    pick_prepared<PhraseCategory::Adverbial>(c);
-    sink.phrase(c.current_phrase.view());
-  }
+  if (random_percent(c.random) > s.sh) sink.phrase(pick_prepared<PhraseCategory::Adverbial>(c));
   if (random_percent(c.random) > s.sc || force_subject) {
     force_subject = false;
-    pick_prepared<PhraseCategory::Noun>(c);
-    sink.phrase(c.current_phrase.view());
-    pick_prepared<PhraseCategory::SubjectMarker>(c);
-    sink.phrase(c.current_phrase.view());
+    sink.phrase(pick_prepared<PhraseCategory::Noun>(c));
+    sink.phrase(pick_prepared<PhraseCategory::SubjectMarker>(c));
   }
-  if (random_percent(c.random) > s.sh) {
-    pick_prepared<PhraseCategory::Adverbial>(c);
-    sink.phrase(c.current_phrase.view());
-  }
+  if (random_percent(c.random) > s.sh) sink.phrase(pick_prepared<PhraseCategory::Adverbial>(c));
   if (random_percent(c.random) < s.jt) {
     pick_prepared<PhraseCategory::TransitivePredicate>(c);
   } else {
-    pick_prepared<PhraseCategory::Noun>(c);
-    sink.phrase(c.current_phrase.view());
+    sink.phrase(pick_prepared<PhraseCategory::Noun>(c));
     pick_prepared<PhraseCategory::NounPredicate>(c);
   }
   if (!last) {
     if (random_percent(c.random) < s.sz) {
-      sink.phrase(c.current_phrase.view());
-      pick_prepared<PhraseCategory::Conjunctive>(c);
-      sink.phrase(c.current_phrase.view());
+      sink.phrase(c.current);
+      sink.phrase(pick_prepared<PhraseCategory::Conjunctive>(c));
     } else {
-      continuative_join(c);
-      sink.phrase(c.current_phrase.view());
+      sink.phrase(continuative_join(c));
     }
   } else {
-    sink.phrase(c.current_phrase.view());
-    if (random_percent(c.random) < s.bm) {
-      pick_prepared<PhraseCategory::SentenceEnd>(c);
-      sink.phrase(c.current_phrase.view());
-    }
-    sink.mark(s.kt);
+    sink.phrase(c.current);
+    if (random_percent(c.random) < s.bm) sink.phrase(pick_prepared<PhraseCategory::SentenceEnd>(c));
+    sink.phrase(c.texts.full_stop());
   }
 }
 
@@ -125,11 +162,11 @@ void compose_sentence(Composition& c, Sink& sink) {
     detail::compose_clause(c, sink, clause == count, force_subject);
 }
 
-/// A sink that appends every phrase to a string.
+/// A sink that appends every text to a string.
 struct StringSink {
   std::string& text;
-  void phrase(std::string_view p) { text.append(p); }
-  void mark(std::string_view m) { text.append(m); }
+  const PhraseTexts& texts;
+  void phrase(std::uint32_t id) { text.append(texts.text(id)); }
 };
 
 }  // namespace mojak::core

@@ -71,13 +71,10 @@ PreviousFacts previous_facts(std::string_view previous_phrase) {
 FilterFacts prepare_filters(const Dictionary& dictionary, std::string_view tt) {
   FilterFacts table;
   const int conjunctive = index_of(PhraseCategory::Conjunctive);
-  const int transitive = index_of(PhraseCategory::TransitivePredicate);
-  const int noun_predicate = index_of(PhraseCategory::NounPredicate);
   const auto in_category = [&dictionary](int i, int k) {
     return i >= dictionary.category_first[k] && i <= dictionary.category_last[k];
   };
   table.items.reserve(static_cast<std::size_t>(dictionary.item_count));
-  table.joined_offsets.reserve(static_cast<std::size_t>(dictionary.item_count) + 1);
   for (int i = 0; i < dictionary.item_count; ++i) {
     const std::string_view item = held(dictionary.item(i));
     ItemFacts facts{};
@@ -93,12 +90,10 @@ FilterFacts prepare_filters(const Dictionary& dictionary, std::string_view tt) {
     join_in_place(joined, facts.join_rule, tt);
     facts.joined_as_previous = previous_facts(joined.view());
     table.items.push_back(facts);
-    // Composition joins only predicates: their joined forms are kept, to be shown, not made.
-    if (in_category(i, transitive) || in_category(i, noun_predicate))
-      table.joined_texts.append(joined.view());
-    table.joined_offsets.push_back(static_cast<std::uint32_t>(table.joined_texts.size()));
   }
-  table.joined_texts.append(kTextSlack, '\0');
+  PhraseBuffer joined_empty;
+  join_in_place(joined_empty, join_rule_for({}), tt);
+  table.empty_joined_as_previous = previous_facts(joined_empty.view());
   for (int k = 0; k < kCategoryCount; ++k) {
     bool unavoidable = dictionary.category_size[k] > 0;
     for (int i = dictionary.category_first[k]; unavoidable && i <= dictionary.category_last[k]; ++i)

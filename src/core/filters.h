@@ -82,11 +82,9 @@ struct FilterFacts {
   std::array<bool, kCategoryCount> particles_unavoidable{};
   /// One entry per dictionary item.
   std::vector<ItemFacts> items;
-  /// The joined form of every predicate, one after another and followed by kTextSlack bytes;
-  /// item i's is joined_texts[joined_offsets[i], joined_offsets[i + 1]), empty for an item that
-  /// is no predicate (a joined form never is).
-  std::string joined_texts;
-  std::vector<std::uint32_t> joined_offsets{0};
+  /// The facts of the empty phrase's joined form ("し" and the comma mark), which follows an
+  /// empty category of predicates.
+  PreviousFacts empty_joined_as_previous{};
 };
 
 /// The ending after which the particles below are refused.
@@ -133,13 +131,6 @@ inline constexpr std::string_view punctuation_set =
 /// Works out the facts of every item of \a dictionary for the comma mark \a tt, and which
 /// categories can offer nothing but particles.
 FilterFacts prepare_filters(const Dictionary& dictionary, std::string_view tt);
-/// The joined form of item \a index, worked out with the facts; empty for an item that is no
-/// predicate.
-inline std::string_view joined_text(const FilterFacts& facts, int index) {
-  const std::uint32_t begin = facts.joined_offsets[static_cast<std::size_t>(index)];
-  return std::string_view(facts.joined_texts.data() + begin,
-                          facts.joined_offsets[static_cast<std::size_t>(index) + 1] - begin);
-}
 CandidateFacts candidate_facts(std::string_view candidate, std::string_view tt);
 PreviousFacts previous_facts(std::string_view previous_phrase);
 

@@ -45,64 +45,9 @@ namespace {
 
 constexpr std::string_view kNoRuleSuffix = "\x82\xb5";  // し
 
-// What current_phrase holds, noted on it: item i as stored is origin i, item i in its joined
-// form origin kJoinedOrigin + i.
-constexpr int kJoinedOrigin = kItemLimit;
-
-bool is_item_origin(const FilterFacts& facts, int origin) {
-  return origin >= 0 && static_cast<std::size_t>(origin) < facts.items.size();
-}
-
-// The facts of the phrase before a pick: looked up for an item, worked out for any other text.
-PreviousFacts facts_before(const FilterFacts& facts, const PhraseBuffer& phrase) {
-  const int origin = phrase.origin();
-  if (is_item_origin(facts, origin)) return facts.items[origin].as_previous;
-  if (is_item_origin(facts, origin - kJoinedOrigin))
-    return facts.items[origin - kJoinedOrigin].joined_as_previous;
-  return previous_facts(phrase.view());
-}
-
 }  // namespace
 
-template <PhraseCategory category>
-void pick_prepared(Composition& c) {
-  const Dictionary& d = c.dictionary;
-  begin_pick(c.filters);
-  c.previous_phrase.assign_from(c.current_phrase);
-  constexpr int k = index_of(category);
-  const int size = d.category_size[k];
-  if (size <= 0) {  // an empty category yields the empty phrase, without a draw
-    c.current_phrase.assign({});
-    return;
-  }
-  const int first = d.category_first[k];
-  const PreviousFacts before = facts_before(c.facts, c.previous_phrase);
-  const bool particles_unavoidable = c.facts.particles_unavoidable[k];
-  for (;;) {
-    const int i = first + static_cast<int>((static_cast<long>(random_next(c.random)) * size) >> 15);
-    if (c.cooldown.above_zero(i)) {
-      c.cooldown.lower(i);
-      continue;
-    }
-    if (!check_facts(c.filters, category, c.facts.items[i].candidate, before,
-                     particles_unavoidable))
-      continue;
-    // The dictionary's phrases stay in place for the whole run: shown, not copied.
-    c.current_phrase.refer(d.item(i), i);
-    c.cooldown.set(i, static_cast<std::uint8_t>(d.cooldown_span[k]));
-    return;
-  }
-}
-
-template void pick_prepared<PhraseCategory::Noun>(Composition&);
-template void pick_prepared<PhraseCategory::SubjectMarker>(Composition&);
-template void pick_prepared<PhraseCategory::Adverbial>(Composition&);
-template void pick_prepared<PhraseCategory::TransitivePredicate>(Composition&);
-template void pick_prepared<PhraseCategory::NounPredicate>(Composition&);
-template void pick_prepared<PhraseCategory::Conjunctive>(Composition&);
-template void pick_prepared<PhraseCategory::SentenceEnd>(Composition&);
-
-void pick_phrase(Composition& c, PhraseCategory category) {
+std::uint32_t pick_phrase(Composition& c, PhraseCategory category) {
   switch (category) {
     case PhraseCategory::Noun:
       return pick_prepared<PhraseCategory::Noun>(c);
@@ -119,6 +64,7 @@ void pick_phrase(Composition& c, PhraseCategory category) {
     case PhraseCategory::SentenceEnd:
       return pick_prepared<PhraseCategory::SentenceEnd>(c);
   }
+  return c.current;
 }
 
 int join_rule_for(std::string_view phrase) {
@@ -142,22 +88,6 @@ void join_in_place(PhraseBuffer& phrase, int row, std::string_view tt) {
     phrase.append(rule.replacement);
   }
   phrase.append(tt);
-}
-
-void continuative_join(Composition& c) {
-  PhraseBuffer& phrase = c.current_phrase;
-  const int origin = phrase.origin();
-  if (!is_item_origin(c.facts, origin)) {
-    join_in_place(phrase, join_rule_for(phrase.view()), c.settings.tt);
-    return;
-  }
-  const std::string_view joined = joined_text(c.facts, origin);
-  if (!joined.empty()) {  // the predicates' joined forms stay in place for the whole run
-    phrase.refer(joined, kJoinedOrigin + origin);
-    return;
-  }
-  join_in_place(phrase, c.facts.items[origin].join_rule, c.settings.tt);
-  phrase.set_origin(kJoinedOrigin + origin);
 }
 
 }  // namespace mojak::core

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "core/dictionary.h"
@@ -21,13 +22,9 @@ inline constexpr int kJoinRuleCount = 29;
 /// The join's rules in the order they are tried: six-byte endings, then four, then two.
 extern const std::array<JoinRule, kJoinRuleCount> kJoinRules;
 
-/// pick_phrase for a category known when compiling.
-template <PhraseCategory category>
-void pick_prepared(Composition& c);
-
-/// Puts a phrase of \a category into current_phrase, saving the old one as previous_phrase. A
-/// phrase in cooldown, or one the filters refuse, is drawn again.
-void pick_phrase(Composition& c, PhraseCategory category);
+/// Picks a phrase of \a category as the composition's current one and returns its text's
+/// number; pick_prepared() (composer.h) for a category known when compiling.
+std::uint32_t pick_phrase(Composition& c, PhraseCategory category);
 
 /// The number (1 to 29) of the join rule that fits \a phrase, or 0 when none does.
 int join_rule_for(std::string_view phrase);
@@ -35,8 +32,5 @@ int join_rule_for(std::string_view phrase);
 /// Turns \a phrase into its continuative form by the join rule \a row (0: none fits) and
 /// appends the comma mark \a tt.
 void join_in_place(PhraseBuffer& phrase, int row, std::string_view tt);
-
-/// Turns the predicate in current_phrase into its continuative form followed by the comma mark.
-void continuative_join(Composition& c);
 
 }  // namespace mojak::core
