@@ -24,9 +24,10 @@ fail() {
 dictionary() {
   printf '%s\n' "$@" | iconv -f UTF-8 -t CP932 | sed 's/$/\r/'
 }
-# One phrase a section and settings that make every sentence "NOUN が扉を叩く。".
+# One phrase a section and settings that make every sentence "NOUN が扉を叩く。"; the arguments
+# are lines among the nouns.
 same_sentence() {
-  dictionary "$@" /MN1 /MX1 /SN1 /SH100 /JT100 /BM0 /RC0 "$noun" @ が @ そっと @ 扉を叩く @ \
+  dictionary /MN1 /MX1 /SN1 /SH100 /JT100 /BM0 /RC0 "$noun" "$@" @ が @ そっと @ 扉を叩く @ \
     を待っている @ ので、 @ らしい @
 }
 
@@ -49,8 +50,11 @@ fi
 
 # 2. The list of the installed dictionaries, with a few of our own beside the shipped ones: the
 # description is the first comment line before any phrase, without its quote mark and blanks.
-noun=白い猫 same_sentence "/SN1" "" "'   白い猫の辞書  " "' not this one" >"$installed/later.mj1"
-noun=黒い犬 same_sentence >"$installed/bare.mj1"
+{
+  dictionary "/SN1" "" "'   白い猫の辞書  " "' not this one"
+  noun=白い猫 same_sentence
+} >"$installed/later.mj1"
+noun=黒い犬 same_sentence "' a comment among the phrases" >"$installed/bare.mj1"
 dictionary "' not a dictionary's name" >"$installed/notes.txt"
 mkdir "$installed/folder.mj1"
 describe() { grep -m1 "^'" "$1" | sed "s/^' *//; s/ *\$//"; }
