@@ -198,7 +198,9 @@
     // Counted as mojak-text counts: no line ends, indent or markup.
     let characters = 0;
     for (const p of paragraphs) characters += Array.from(p).length;
-    $('length').textContent = `${characters.toLocaleString('ja-JP')}文字`;
+    // Grouped by hand: the first toLocaleString would load the locale's data for 25 ms.
+    const grouped = String(characters).replace(/\B(?=([0-9]{3})+$)/g, ',');
+    $('length').textContent = `${grouped}文字`;
     $('command').textContent = command_of(choices);
   }
 
