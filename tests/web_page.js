@@ -6,7 +6,7 @@
 'use strict';
 
 const assert = require('assert');
-const {execFileSync} = require('child_process');
+const {execFileSync, spawnSync} = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -111,6 +111,8 @@ function build_dictionaries() {
     names.push(name);
   }
   fs.writeFileSync(path.join(kDictionaries, 'odd.mj1'), odd_dictionary());
+  // Two of its seven sections closed, and no more.
+  fs.writeFileSync(path.join(kDictionaries, 'broken.mj1'), 'a\r\n@\r\nb\r\n@\r\n');
   return names;
 }
 
@@ -264,9 +266,9 @@ async function main() {
   check_character_tables();
   const shipped = build_dictionaries();
   assert.ok(shipped.includes('mojak'), 'data/mojak.txt is among the dictionaries');
-  const build = execFileSync(
-      path.join(source_dir, 'web/build'), [kPage, path.join(kDictionaries, 'odd.mj1')],
-      {encoding: 'utf8'});
+  const extra = ['odd.mj1', 'broken.mj1'].map((file) => path.join(kDictionaries, file));
+  const build =
+      execFileSync(path.join(source_dir, 'web/build'), [kPage, ...extra], {encoding: 'utf8'});
   process.stdout.write(build);
 
   const file_base = `file://${kPage}/index.html`;
@@ -291,7 +293,7 @@ async function main() {
     await page.wait_for(kReady);
     const options =
         await page.evaluate(`Array.from(document.getElementById('dict').options, (o) => o.value)`);
-    assert.deepStrictEqual(options, [...shipped, 'odd']);
+    assert.deepStrictEqual(options, [...shipped, 'odd', 'broken']);
     assert.strictEqual(await page.evaluate(`document.getElementById('dict').value`), 'mojak');
     assert.match(await page.evaluate('location.search'), /^\?dict=mojak&chars=200&seed=[0-9]+$/);
   });
@@ -335,6 +337,21 @@ async function main() {
         assert.ok(
             html.expected.toString('utf8').includes(want + '&lt;&quot;&amp;\'&gt;'),
             html.expected.toString('utf8'));
+      });
+
+  await step(
+      'a dictionary that cannot be loaded: the message mojak-text gives, nothing to copy',
+      async () => {
+        await page.go(`${file_base}?dict=broken&chars=10&seed=1`);
+        await page.wait_for(kReady);
+        const now = await shown(page);
+        assert.ok(now.failed, now.text);
+        const refused =
+            spawnSync(mojak_text, ['-i', 'broken.mj1', '-c', '10'], {cwd: kDictionaries});
+        assert.strictEqual(refused.status, 1);
+        const message = refused.stderr.toString('utf8').replace(/^mojak-text: /, '').trim();
+        assert.strictEqual(now.text, `文章を作れませんでした: ${message}\n`);
+        assert.strictEqual(await page.evaluate(`document.getElementById('copy').disabled`), true);
       });
 
   await step(

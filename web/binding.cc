@@ -39,10 +39,12 @@ void mojak_web_text_free(Text* text) { delete text; }
 const char* mojak_web_text_data(const Text* text) { return text->bytes.data(); }
 std::size_t mojak_web_text_size(const Text* text) { return text->bytes.size(); }
 
-/// The dictionary held in \a size bytes at \a bytes, or null with the message in \a error.
-mojak::Dictionary* mojak_web_parse(const char* bytes, std::size_t size, Text* error) {
+/// The dictionary held in \a size bytes at \a bytes, or null with the message in \a error;
+/// \a name stands for its file in the message.
+mojak::Dictionary* mojak_web_parse(const char* bytes, std::size_t size, const char* name,
+                                   Text* error) {
   try {
-    return new mojak::Dictionary(mojak::Dictionary::parse({bytes, size}, "dictionary"));
+    return new mojak::Dictionary(mojak::Dictionary::parse({bytes, size}, name));
   } catch (...) {
     error->bytes = current_message();
     return nullptr;

@@ -145,11 +145,15 @@
       const source = kDictionaries.find((d) => d.name === name);
       const bytes = Uint8Array.from(atob(source.bytes), (c) => c.charCodeAt(0));
       const m = this.module;
-      const buffer = m._malloc(bytes.length);
+      // The bytes, then the name that stands for the file in a message, ended by a NUL.
+      const file = new TextEncoder().encode(`${name}.mj1\0`);
+      const buffer = m._malloc(bytes.length + file.length);
       m.HEAPU8.set(bytes, buffer);
-      const dictionary = m._mojak_web_parse(buffer, bytes.length, this.result);
+      m.HEAPU8.set(file, buffer + bytes.length);
+      const dictionary =
+          m._mojak_web_parse(buffer, bytes.length, buffer + bytes.length, this.result);
       m._free(buffer);
-      if (!dictionary) throw new Error(`${name}: ${kUtf8.decode(this.result_bytes())}`);
+      if (!dictionary) throw new Error(kUtf8.decode(this.result_bytes()));
       this.dictionaries.set(name, dictionary);
       return dictionary;
     }
