@@ -145,6 +145,14 @@ function characters_of(output, query) {
 }
 
 const kReady = `document.getElementById('text').getAttribute('aria-busy') === 'false'`;
+// The layout shifts the browser has seen since the page was opened, as the ids of what moved.
+const kLayoutShifts = `new Promise((resolve) => {
+  const shifts = [];
+  new PerformanceObserver((list) => shifts.push(...list.getEntries().map(
+      (e) => e.sources.map((s) => s.node?.id || s.node?.nodeName || '?').join(' '))))
+      .observe({type: 'layout-shift', buffered: true});
+  setTimeout(() => resolve(shifts), 100);
+})`;
 
 // What the page shows: #text as the copy button copies it, the count beside it, the command.
 async function shown(page) {
@@ -456,6 +464,8 @@ async function main() {
           await page.send(
               'Emulation.setDeviceMetricsOverride',
               {width, height, deviceScaleFactor: 1, mobile: width < 500});
+          // The new size reaches the next page only once a page has been shown at it.
+          await page.go('about:blank');
           let first = null;
           for (const query
                    of ['chars=1&seed=0', 'chars=100000&seed=4294967295', 'paragraphs=1000&seed=7',
@@ -465,6 +475,8 @@ async function main() {
             await page.wait_for(kReady);
             await page.evaluate(`document.getElementById('copy').click()`);
             await page.wait_for(`document.getElementById('status').textContent !== ''`);
+            // Nothing moved from the first frame on, the copy's message included.
+            assert.deepStrictEqual(await page.evaluate(kLayoutShifts), [], `${width} px: ${query}`);
             const now = await page.evaluate(where);
             if (first === null) first = now;
             assert.deepStrictEqual(now, first, `${width} px: ${query}`);
@@ -476,6 +488,24 @@ async function main() {
         }
         await page.send('Emulation.clearDeviceMetricsOverride');
       });
+
+  await step('without the asynchronous clipboard, the copy is made the older way', async () => {
+    await page.go(`${file_base}?dict=mojak&chars=90&seed=90&indent=1`);
+    await page.wait_for(kReady);
+    await page.evaluate(`Object.defineProperty(navigator, 'clipboard', {value: undefined})`);
+    assert.strictEqual(await page.evaluate(`navigator.clipboard === undefined`), true);
+    await page.evaluate(`document.getElementById('copy').focus()`);
+    await page.press('Enter');
+    await page.wait_for(`document.getElementById('status').textContent !== ''`);
+    assert.strictEqual(
+        await page.evaluate(`document.getElementById('status').textContent`), 'コピーしました');
+    assert.strictEqual(await page.evaluate(`document.activeElement.id`), 'copy');
+    await page.go('about:blank');
+    await page.go(`${file_base}?dict=mojak&chars=1&seed=1`);
+    assert.strictEqual(
+        await page.evaluate('navigator.clipboard.readText()'),
+        mojak_text_for('dict=mojak&chars=90&seed=90&indent=1').toString('utf8'));
+  });
 
   await step('opened from disk, the page asks for nothing but its own files', () => {
     const foreign =
