@@ -32,11 +32,13 @@ std::string current_message() {
 
 extern "C" {
 
-/// A new, empty text; the page frees it with mojak_web_text_free.
+/// A new, empty text, to be freed with mojak_web_text_free.
 Text* mojak_web_text_new() { return new Text; }
+/// Frees a text made by mojak_web_text_new.
 void mojak_web_text_free(Text* text) { delete text; }
 /// The bytes of \a text, valid until it changes or is freed.
 const char* mojak_web_text_data(const Text* text) { return text->bytes.data(); }
+/// The number of bytes of \a text.
 std::size_t mojak_web_text_size(const Text* text) { return text->bytes.size(); }
 
 /// The dictionary held in \a size bytes at \a bytes, or null with the message in \a error;
@@ -50,6 +52,7 @@ mojak::Dictionary* mojak_web_parse(const char* bytes, std::size_t size, const ch
     return nullptr;
   }
 }
+/// Frees a dictionary made by mojak_web_parse.
 void mojak_web_dictionary_free(mojak::Dictionary* dictionary) { delete dictionary; }
 
 /// Composes into \a text the whole text of \a count units (0 paragraphs, 1 sentences,
