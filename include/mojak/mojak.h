@@ -24,6 +24,13 @@ std::string_view version();
 /// it, each byte sequence that forms no character becoming U+FFFD.
 enum class Encoding { utf8, shift_jis };
 
+/// How a dictionary file is read. automatic: as UTF-8 when it begins with the byte-order mark
+/// EF BB BF, else as Shift-JIS. A UTF-8 file is converted line by line to Shift-JIS (code page
+/// 932) before anything else reads it, its mark skipped, so that every rule of the format holds
+/// for the converted text; a character that Shift-JIS cannot hold, or bytes that are not UTF-8,
+/// end the load. shift_jis reads every file as it is, a mark included.
+enum class DictionaryEncoding { automatic, utf8, shift_jis };
+
 /// The one exception the library throws. what() reads "FILE:LINE: message" (or "FILE: message"
 /// when no line is concerned, or the bare message when no file is).
 class Error : public std::runtime_error {
@@ -34,6 +41,8 @@ class Error : public std::runtime_error {
     too_many_phrases,  // the dictionary holds more than 2499 phrases
     out_of_memory,     // the phrases do not fit in memory
     invalid_argument,  // a value given to a call is out of its range
+    not_shift_jis,     // a UTF-8 dictionary holds a character that Shift-JIS cannot hold
+    invalid_utf8,      // a UTF-8 dictionary holds bytes that form no UTF-8 character
   };
   Error(Code code, const std::string& message, std::string file = {}, int line = 0);
   Code code() const noexcept { return code_; }
@@ -62,10 +71,12 @@ struct Warning {
 class Dictionary {
  public:
   /// Reads the dictionary file \a path.
-  static Dictionary load(const std::string& path);
+  static Dictionary load(const std::string& path,
+                         DictionaryEncoding encoding = DictionaryEncoding::automatic);
   /// Reads a dictionary from the bytes of a file; \a name stands for the file in warnings and
   /// errors.
-  static Dictionary parse(std::string_view bytes, const std::string& name = "<bytes>");
+  static Dictionary parse(std::string_view bytes, const std::string& name = "<bytes>",
+                          DictionaryEncoding encoding = DictionaryEncoding::automatic);
   /// The dictionary installed with the library under \a name (".mj1" is added).
   static Dictionary installed(std::string_view name = "mojak");
   /// Where the dictionary installed under \a name is (".mj1" is added).

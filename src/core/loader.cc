@@ -55,10 +55,12 @@ namespace {
 }  // namespace
 
 LoadedDictionary load_dictionary(ByteSource& source,
-                                 const std::function<void(const DirectiveWarning&)>& refused) {
+                                 const std::function<void(const DirectiveWarning&)>& refused,
+                                 DictionaryEncoding encoding) {
   LoadedDictionary loaded;
   Dictionary& d = loaded.dictionary;
-  auto reader = std::make_unique<DosLineReader>(source);
+  DecodedSource decoded(source, encoding);
+  auto reader = std::make_unique<DosLineReader>(decoded);
   int section = 0;
   for (;;) {
     std::string_view line;
@@ -97,9 +99,10 @@ LoadedDictionary load_dictionary(ByteSource& source,
       case '\'':
       case '\n':
         continue;
-      default:
+      default: {
+        const std::string_view stored = has_end_byte ? line.substr(0, line.size() - 1) : line;
         try {
-          d.add_item(has_end_byte ? line.substr(0, line.size() - 1) : line);
+          d.add_item(stored);
         } catch (const std::bad_alloc&) {
           fail(Error::Code::out_of_memory, "the phrases do not fit in memory",
                reader->line_number());
@@ -109,6 +112,7 @@ LoadedDictionary load_dictionary(ByteSource& source,
                "more than " + std::to_string(kItemLimit - 1) + " phrases", reader->line_number());
         }
         continue;
+      }
     }
     break;
   }

@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "core/byte_source.h"
+#include "core/decoded_source.h"
 #include "core/dictionary.h"
 #include "core/settings.h"
+#include "mojak/mojak.h"
 
 namespace mojak::core {
 
@@ -53,10 +55,12 @@ struct LoadedDictionary {
   Settings settings;
 };
 
-/// Reads the dictionary in \a source. Every directive line is applied as it is read; each one
-/// that cannot be is handed to \a refused at once. A dictionary that cannot be loaded throws
-/// Error (its file left empty, its line set where one is concerned).
+/// Reads the dictionary in \a source, in \a encoding (see DecodedSource). Every directive line
+/// is applied as it is read; each one that cannot be is handed to \a refused at once. A
+/// dictionary that cannot be loaded throws Error (its file left empty, its line set where one is
+/// concerned); a UTF-8 line that cannot be converted throws ConversionError.
 LoadedDictionary load_dictionary(ByteSource& source,
-                                 const std::function<void(const DirectiveWarning&)>& refused);
+                                 const std::function<void(const DirectiveWarning&)>& refused,
+                                 DictionaryEncoding encoding = DictionaryEncoding::automatic);
 
 }  // namespace mojak::core

@@ -13,9 +13,9 @@ namespace mojak::text {
 namespace {
 
 // Values of the options that have no short form.
-enum : int { kSeed = 256, kIndent };
+enum : int { kSeed = 256, kIndent, kDictionaryEncoding };
 
-constexpr std::array<option, 13> kLongOptions{{
+constexpr std::array<option, 14> kLongOptions{{
     {"dictionary", required_argument, nullptr, 'i'},
     {"paragraphs", required_argument, nullptr, 'p'},
     {"sentences", required_argument, nullptr, 'S'},
@@ -26,6 +26,7 @@ constexpr std::array<option, 13> kLongOptions{{
     {"indent", no_argument, nullptr, kIndent},
     {"format", required_argument, nullptr, 'f'},
     {"output", required_argument, nullptr, 'o'},
+    {"dictionary-encoding", required_argument, nullptr, kDictionaryEncoding},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -97,6 +98,13 @@ std::optional<Encoding> encoding_named(std::string_view name) {
     if (same_name(name, n)) return Encoding::utf8;
   for (std::string_view n : {"shift_jis", "shift-jis", "sjis", "cp932"})
     if (same_name(name, n)) return Encoding::shift_jis;
+  return std::nullopt;
+}
+
+std::optional<DictionaryEncoding> dictionary_encoding_named(std::string_view name) {
+  if (same_name(name, "auto")) return DictionaryEncoding::automatic;
+  if (const auto e = encoding_named(name))
+    return *e == Encoding::utf8 ? DictionaryEncoding::utf8 : DictionaryEncoding::shift_jis;
   return std::nullopt;
 }
 
@@ -173,6 +181,12 @@ Request read_options(int argc, char** argv) {
         o.encoding = *e;
         break;
       }
+      case kDictionaryEncoding: {
+        const auto e = dictionary_encoding_named(optarg);
+        if (!e) return usage_error("unknown dictionary encoding '" + std::string(optarg) + "'");
+        o.dictionary_encoding = *e;
+        break;
+      }
       case 'f': {
         const auto f = format_named(optarg);
         if (!f) return usage_error("unknown format '" + std::string(optarg) + "'");
@@ -215,6 +229,10 @@ std::string help_text() {
          "  -w, --width=N          wrap each paragraph at N full-width characters (plain)\n"
          "      --indent           begin each paragraph with an ideographic space (plain)\n"
          "  -o, --output=FILE      write to FILE instead of standard output\n"
+         "      --dictionary-encoding=ENC\n"
+         "                         read the dictionary as auto (default: UTF-8 when it\n"
+         "                           begins with the byte-order mark EF BB BF, else\n"
+         "                           Shift-JIS), utf-8 or shift_jis\n"
          "  -h, --help             display this help and exit\n"
          "  -V, --version          output version information and exit\n"
          "\n"

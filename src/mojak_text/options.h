@@ -22,6 +22,7 @@ struct Options {
   int width = 0;  // 0: one paragraph a line
   bool indent = false;
   std::string output;  // empty: standard output
+  DictionaryEncoding dictionary_encoding = DictionaryEncoding::automatic;
 };
 
 /// The largest N that --paragraphs, --sentences, --chars and --width take.

@@ -71,7 +71,8 @@ int write_and_exit(const std::string& text) {
 int compose_text(const Options& options) {
   // The dictionary is loaded before the output file is opened, so that a run that cannot
   // start leaves no file behind.
-  const Dictionary dictionary = Dictionary::load(dictionary_path(options.dictionary));
+  const Dictionary dictionary =
+      Dictionary::load(dictionary_path(options.dictionary), options.dictionary_encoding);
   for (const Warning& w : dictionary.warnings())
     report(w.file + ":" + std::to_string(w.line) + ": setting ignored: " + shown(w.text));
   int fd = STDOUT_FILENO;
