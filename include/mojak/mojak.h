@@ -66,6 +66,29 @@ struct Warning {
   std::string text;  // the line as written, in UTF-8, without its line end
 };
 
+/// Something in a dictionary file that a writer should see: where, and what (in UTF-8).
+struct Finding {
+  std::string file;
+  int line = 0;  // from 1
+  std::string message;
+};
+
+/// What check_dictionary() finds in a dictionary file, each list in the order of the lines.
+struct CheckReport {
+  /// What keeps the file from loading, or makes it compose other than it reads: too few
+  /// section ends, an empty section, too many phrases, a predicate whose ending has no
+  /// continuative form, a phrase that is cut, control bytes, bytes that form no character, a
+  /// phrase twice in a section, a setting line that is refused or sets a setting again.
+  std::vector<Finding> problems;
+  /// Every predicate with the form it takes in a joined clause: "書く → 書き、".
+  std::vector<Finding> predicates;
+};
+
+/// Reads the dictionary file \a path as load() does, and reports what in it a writer should see
+/// to; throws Error only when the file cannot be read (cannot_read).
+CheckReport check_dictionary(const std::string& path,
+                             DictionaryEncoding encoding = DictionaryEncoding::automatic);
+
 /// A loaded dictionary. It never changes once loaded; copies share it, and several composers
 /// may use one dictionary side by side.
 class Dictionary {

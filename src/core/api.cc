@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/byte_source.h"
+#include "core/checker.h"
 #include "core/composer.h"
 #include "core/encoding.h"
 #include "core/length.h"
@@ -106,6 +107,23 @@ Dictionary Dictionary::parse(std::string_view bytes, const std::string& name,
 
 Dictionary Dictionary::load(const std::string& path, DictionaryEncoding encoding) {
   return parse(file_bytes(path), path, encoding);
+}
+
+CheckReport check_dictionary(const std::string& path, DictionaryEncoding encoding) {
+  const std::string bytes = file_bytes(path);
+  core::MemorySource source(bytes);
+  core::DictionaryCheck check;
+  try {
+    check = core::check_dictionary(source, encoding);
+  } catch (const Error& error) {
+    throw Error(error.code(), error.message(), path, error.line());
+  }
+  CheckReport report;
+  for (core::CheckLine& c : check.problems)
+    report.problems.push_back({path, c.line, std::move(c.message)});
+  for (core::CheckLine& c : check.predicates)
+    report.predicates.push_back({path, c.line, std::move(c.message)});
+  return report;
 }
 
 std::string Dictionary::installed_path(std::string_view name) {
