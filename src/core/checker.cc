@@ -255,7 +255,7 @@ class Checker : public LoadObserver {
   }
 
   void check_cut(int line, std::string_view stored) {
-    std::string_view written = piece_.substr(0, piece_.find('\0'));
+    std::string_view written = std::string_view(piece_).substr(0, piece_.find('\0'));
     if (!written.empty() && written.back() == '\n') written.remove_suffix(1);
     if (stored.size() >= written.size()) return;
     if (piece_.back() != '\n' && piece_.size() < kLinePiece && written.size() <= kLineCut) {
