@@ -708,7 +708,8 @@ TEST_F(MojakText, PrintsItsHelpAndVersion) {
     for (const char* option :
          {"-i, --dictionary=FILE", "-p, --paragraphs=N", "-S, --sentences=N", "-c, --chars=N",
           "--seed=N", "-e, --encoding=ENC", "-w, --width=N", "--indent", "-f, --format=FMT",
-          "-o, --output=FILE", "-h, --help", "-V, --version"})
+          "-o, --output=FILE", "--dictionary-encoding=ENC", "--check", "--verbose", "-h, --help",
+          "-V, --version"})
       EXPECT_NE(f.out.find(option), std::string::npos) << option;
   }
   for (const Arguments& arguments : {Arguments{"--version"}, Arguments{"-V", "stray"}}) {
