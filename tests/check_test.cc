@@ -141,10 +141,12 @@ TEST_F(Check, ReportsWhatWasWorkedOutByHand) {
   // The last line, section 7's only phrase, has no line end.
   put_file("every.mj1", file_of(kEveryReport) + sjis("らしい"));
   put_file("clean.mj1", testing::dictionary_file(kClean));
-  // Two characters that Shift-JIS cannot hold on line 3: only the first is told.
+  // Two characters that Shift-JIS cannot hold on line 3: only the first is told. Lines 4 and 5
+  // would read alike once converted, and lines 11 and 13 as predicates with no continuative form:
+  // a line's fault is all that is told of it.
   put_file("faults.mj1",
-           "\xef\xbb\xbf猫\n😀の絵\n𠮷野家😀\n\xe3\x81\n"
-           "@\nが\n@\nそっと\n@\n扉を叩く\n@\nに見える\n@\nので、\n@\nらしい\n@\n");
+           "\xef\xbb\xbf猫\n😀の絵\n𠮷野家😀\n\xe3\x81\n\xff\n"
+           "@\nが\n@\nそっと\n@\n扉を叩く😀\n@\nに見える\xe3\n@\nので、\n@\nらしい\n@\n");
   // The 2500th phrase, on line 2500, is one too many.
   std::string crowded;
   for (int i = 1; i <= 2500; ++i) crowded += "p" + std::to_string(i) + "\n";
@@ -168,7 +170,10 @@ TEST_F(Check, ReportsWhatWasWorkedOutByHand) {
       {{"faults.mj1"},
        {"faults.mj1:2: character U+1F600 cannot be written in Shift-JIS (CP932)",
         "faults.mj1:3: character U+20BB7 cannot be written in Shift-JIS (CP932)",
-        "faults.mj1:4: bytes 0xE3 0x81 form no UTF-8 character"}},
+        "faults.mj1:4: bytes 0xE3 0x81 form no UTF-8 character",
+        "faults.mj1:5: byte 0xFF forms no UTF-8 character",
+        "faults.mj1:11: character U+1F600 cannot be written in Shift-JIS (CP932)",
+        "faults.mj1:13: byte 0xE3 forms no UTF-8 character"}},
       {{"crowded.mj1"}, {"crowded.mj1:2500: more than 2499 phrases"}},
   };
   for (const Case& c : cases) {

@@ -107,6 +107,8 @@ class Checker : public LoadObserver {
 
   void phrase(int line, std::string_view stored) override {
     ++section_phrases_;
+    // A line that could not be converted holds 〓 for what it means: its fault tells it all.
+    if (line == last_fault_line_) return;
     check_cut(line, stored);
     const auto [at, added] = phrases_in_section_.emplace(std::string(stored), line);
     if (!added) report(line, "the same phrase as line " + std::to_string(at->second));
