@@ -78,7 +78,8 @@ struct CheckReport {
   /// What keeps the file from loading, or makes it compose other than it reads: too few
   /// section ends, an empty section, too many phrases, a predicate whose ending has no
   /// continuative form, a phrase that is cut, control bytes, bytes that form no character, a
-  /// phrase twice in a section, a setting line that is refused or sets a setting again.
+  /// phrase twice in a section, a setting line that is refused or sets a setting again, a UTF-8
+  /// line that cannot be converted (the check goes on past it).
   std::vector<Finding> problems;
   /// Every predicate with the form it takes in a joined clause: "書く → 書き、".
   std::vector<Finding> predicates;
