@@ -62,6 +62,7 @@ check _mojak "../prefix/share/mojak/mojak.mj1 ../prefix/share/mojak/polite.mj1 a
   "$scratch/link/mojak" -n -i ""
 check _mojak "a.mj1 sub" "$scratch/work/nowhere" -i ""
 check _mojak "" mojak -i /
+check _mojak "../prefix" mojak -i ../pre
 # Attached to its option a value may be absolute; a folder gets its / and no space.
 check _mojak "-ia.mj1" mojak -ia
 check _mojak "-isub/ (nospace)" mojak -is
@@ -79,6 +80,7 @@ check _mojak_text "$installed/mojak.mj1 $installed/polite.mj1 a.mj1 sub" mojak-t
 check _mojak_text "$installed/mojak.mj1 $installed/polite.mj1 a.mj1 sub" mojak-text --dictionary =
 check _mojak_text "sub" mojak-text --dict = s
 check _mojak_text "$installed/polite.mj1" mojak-text --dictionary "$installed/p"
+check _mojak_text "$scratch/prefix" mojak-text -i "$scratch/pre"
 check _mojak_text "$installed/mojak.mj1 $installed/polite.mj1 a.mj1 sub" \
   "$scratch/link/mojak-text" -i ""
 check _mojak_text "-ia.mj1" mojak-text -ia
