@@ -5,7 +5,8 @@
 # Debian's build flags (dpkg-buildflags, with all of its hardening), for a build that makes the
 # packages; a developer's build keeps the project's own flags. No debug information: there is
 # no debug-symbols package to put it in.
-option(MOJAK_DEBIAN_BUILDFLAGS "Compile and link with Debian's build flags, as for the packages" OFF)
+option(MOJAK_DEBIAN_BUILDFLAGS "Compile and link with Debian's build flags, as for the packages"
+  OFF)
 if(MOJAK_DEBIAN_BUILDFLAGS)
   find_program(MOJAK_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
   set(maint_options "$ENV{DEB_BUILD_MAINT_OPTIONS}")
@@ -16,7 +17,8 @@ if(MOJAK_DEBIAN_BUILDFLAGS)
     execute_process(
       COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=${maint_options}
         DEB_${flags}_MAINT_STRIP=-g ${MOJAK_DPKG_BUILDFLAGS} --get ${flags}
-      OUTPUT_VARIABLE MOJAK_DEB_${flags} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      OUTPUT_VARIABLE MOJAK_DEB_${flags} OUTPUT_STRIP_TRAILING_WHITESPACE
+      COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
   # CMake has no variable of its own for the preprocessor's flags.
   string(APPEND CMAKE_CXX_FLAGS " ${MOJAK_DEB_CPPFLAGS} ${MOJAK_DEB_CXXFLAGS}")
@@ -52,7 +54,8 @@ foreach(page IN LISTS MOJAK_MANUAL_PAGES)
   string(REGEX MATCH "[1-9]$" section ${name})
   mojak_gzip(${page} ${CMAKE_BINARY_DIR}/man/${name}.gz)
   list(APPEND MOJAK_COMPRESSED_FILES ${CMAKE_BINARY_DIR}/man/${name}.gz)
-  install(FILES ${CMAKE_BINARY_DIR}/man/${name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  install(FILES ${CMAKE_BINARY_DIR}/man/${name}.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 
 # The changelog of the packages and their copyright go into each package's documentation
@@ -114,7 +117,8 @@ JSON. The shipped dictionaries are included.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libmojak-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_SUGGESTS mojak)
-set(CPACK_DEBIAN_DEV_DESCRIPTION "library that composes random Japanese sentences (development files)
+set(CPACK_DEBIAN_DEV_DESCRIPTION
+  "library that composes random Japanese sentences (development files)
 The library that the mojak programs are built on: phrase dictionaries read
 from files or bytes, composers that give sentences and paragraphs for a
 seed, whole texts of a length in paragraphs, sentences or characters, and

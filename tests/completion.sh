@@ -26,6 +26,7 @@ source "$source_dir/completion/mojak"
 # shellcheck source=/dev/null
 source "$source_dir/completion/mojak-text"
 # Outside a completion compopt cannot run; what it would set is kept instead.
+# shellcheck disable=SC2317  # called by the completion functions
 compopt() { options+=" ${*: -1}"; }
 
 # As in an interactive shell, where a command that fails does not end the completion.
@@ -55,11 +56,11 @@ check() {
 # so the installed dictionaries are offered from the current directory there.
 check _mojak "--help --version -h -i -n -o -s -v" mojak -
 check _mojak "--version" mojak --v
-check _mojak "../prefix/share/mojak/mojak.mj1 ../prefix/share/mojak/polite.mj1 a.mj1 sub" mojak -i ""
+relative=../prefix/share/mojak
+check _mojak "$relative/mojak.mj1 $relative/polite.mj1 a.mj1 sub" mojak -i ""
 check _mojak "sub" mojak /I s
 check _mojak "sub/c.mj1" mojak -i sub/
-check _mojak "../prefix/share/mojak/mojak.mj1 ../prefix/share/mojak/polite.mj1 a.mj1 sub" \
-  "$scratch/link/mojak" -n -i ""
+check _mojak "$relative/mojak.mj1 $relative/polite.mj1 a.mj1 sub" "$scratch/link/mojak" -n -i ""
 check _mojak "a.mj1 sub" "$scratch/work/nowhere" -i ""
 check _mojak "" mojak -i /
 check _mojak "../prefix" mojak -i ../pre

@@ -34,7 +34,7 @@ run configure.log cmake -S "$source" -B "$build" -G "$generator" -DCMAKE_CXX_COM
   -DCMAKE_INSTALL_PREFIX=/usr -DMOJAK_DEBIAN_BUILDFLAGS=ON -DMOJAK_TESTS=OFF \
   -DMOJAK_BENCHMARKS=OFF
 run build.log cmake --build "$build" --parallel "$(nproc)"
-run cpack.log sh -c 'cd "$1" && cpack -G DEB' sh "$build"
+run cpack.log env -C "$build" cpack -G DEB
 
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
@@ -75,9 +75,10 @@ for header in "$source"/include/mojak/*; do
   expected_dev+=("usr/include/mojak/$(basename "$header")")
 done
 for deb in "$mojak_deb" "$dev_deb"; do
-  if [[ $deb == "$mojak_deb" ]]; then expected=("${expected_mojak[@]}"); else expected=("${expected_dev[@]}"); fi
+  files=("${expected_dev[@]}")
+  [[ $deb == "$mojak_deb" ]] && files=("${expected_mojak[@]}")
   got=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | LC_ALL=C sort)
-  want=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
+  want=$(printf '%s\n' "${files[@]}" | LC_ALL=C sort)
   [[ $got == "$want" ]] || fail "$(basename "$deb") holds:" "$got" "expected:" "$want"
 done
 [[ $failed -eq 0 ]] || exit 1  # what follows runs the packages' files
@@ -90,8 +91,9 @@ for page in "$root"/usr/share/man/man1/*.gz; do
   [[ $(zcat "$page" | grep '^\.TH') == *"\"mojak $version\""* ]] ||
     fail "$(basename "$page") is not of version $version: $(zcat "$page" | grep '^\.TH')"
 done
-[[ $(zcat "$root/usr/share/doc/mojak/changelog.Debian.gz" | head -1) == \
-  "mojak ($version-1) unstable; urgency=medium" ]] || fail "changelog: $(zcat "$root/usr/share/doc/mojak/changelog.Debian.gz")"
+changelog=$(zcat "$root/usr/share/doc/mojak/changelog.Debian.gz")
+[[ $(head -1 <<<"$changelog") == "mojak ($version-1) unstable; urgency=medium" ]] ||
+  fail "changelog:" "$changelog"
 [[ $(cd / && "$bin/mojak" --version </dev/null | tail -1) == "mojak $version" ]] ||
   fail "mojak --version: $(cd / && "$bin/mojak" --version </dev/null | tail -1)"
 [[ $(cd / && "$bin/mojak-text" --version) == "mojak-text $version"* ]] ||
@@ -99,7 +101,8 @@ done
 
 # Every dictionary is the one the build made, and the packaged mojak composes from it.
 for dictionary in "$root"/usr/share/mojak/*.mj1; do
-  cmp -s "$dictionary" "$build/$(basename "$dictionary")" || fail "$dictionary differs from the build's"
+  cmp -s "$dictionary" "$build/$(basename "$dictionary")" ||
+    fail "$dictionary differs from the build's"
   status=0
   (cd / && "$bin/mojak" -v -s 1 "-i$dictionary" </dev/null >"$scratch/screen") || status=$?
   screen=$(iconv -f CP932 -t UTF-8 "$scratch/screen" || true)
