@@ -18,7 +18,7 @@ class NullPlatform : public Platform {
 
   std::time_t now() override { return 2499; }
   std::string local_time_text(std::time_t) override { return "Sun Dec 20 06:49:08 2026\n"; }
-  bool read_line(std::string&) override { return false; }
+  bool read_line(std::string&, std::size_t) override { return false; }
   void write_stdout(std::string_view text) override { stdout_bytes += text.size(); }
   void write_stdout_data(std::string_view text) override { stdout_bytes += text.size(); }
   void write_console(std::string_view) override { ++console_writes; }

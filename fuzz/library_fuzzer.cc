@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/encoding.h"
 #include "mojak/mojak.h"
 
 namespace {
@@ -19,11 +20,10 @@ void check(bool condition) {
 std::size_t shift_jis_characters(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size(); ++count) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const bool lead = (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
-    const auto t = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    const bool trail = (t >= 0x40 && t <= 0x7e) || (t >= 0x80 && t <= 0xfc);
-    i += lead && trail ? 2 : 1;
+    const bool pair = i + 1 < text.size() &&
+                      mojak::core::is_lead_byte(static_cast<unsigned char>(text[i])) &&
+                      mojak::core::is_trail_byte(static_cast<unsigned char>(text[i + 1]));
+    i += pair ? 2 : 1;
   }
   return count;
 }

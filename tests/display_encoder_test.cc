@@ -84,14 +84,26 @@ TEST(DisplayEncoder, ShowsControlsOfOutsideTextInCaretForm) {
   }
 }
 
-// Under the C locale or a Shift-JIS one the terminal reads the bytes themselves.
+// Under the C locale or a Shift-JIS one the terminal reads the bytes themselves. A byte from
+// 0x80 to 0x9F that begins no two-byte character would be a C1 control to a terminal in an 8-bit
+// mode (0x9B begins a control sequence there): in outside text it is shown as M-^X.
 TEST(DisplayEncoder, WithoutConversionKeepsTheBytesButNotTheControls) {
   const Case cases[] = {
       {"Shift-JIS unchanged", {{sjis("自動作文"), false}}, sjis("自動作文")},
-      {"a cut character unchanged", {{"\x82", true}, {"\n", false}}, "\x82\n"},
-      {"bytes outside the code page unchanged", {{"\x80\xa0\xff", true}}, "\x80\xa0\xff"},
+      {"a character split across writes", {{"\x82", true}, {"\xa0", true}}, sjis("あ")},
+      {"a lead byte cut off by a line feed", {{"\x82", true}, {"\n", false}}, "M-^B\n"},
+      {"a lead byte at the very end", {{"a\x9f", true}}, "aM-^_"},
+      {"a control sequence introducer",
+       {{"\x9b"
+         "2J",
+         true}},
+       "M-^[2J"},
+      {"0x80, and a lead byte before a space", {{"\x80\x81 ", true}}, "M-^@M-^A "},
+      {"bytes above the C1 range unchanged", {{"\xa0\xfd\xff", true}}, "\xa0\xfd\xff"},
+      {"a lead byte before a trail byte that is 0x80 to 0x9F", {{"\x81\x9b", true}}, "\x81\x9b"},
       {"controls of outside text", {{sjis("猫") + "\x1b]0;\x07", true}}, sjis("猫") + "^[]0;^G"},
       {"the erase sequence", {{"\x1b[2J", false}}, "\x1b[2J"},
+      {"the program's own text unchanged", {{"\x9b", false}}, "\x9b"},
   };
   for (const Case& c : cases) {
     DisplayEncoder encoder(false, true);

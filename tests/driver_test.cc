@@ -114,6 +114,18 @@ TEST(WholeRun, EverySixthSentenceEndsAParagraph) {
   EXPECT_EQ(w.platform.console, phrases_only) << "line feeds go to standard output";
 }
 
+TEST(WholeRun, TheParagraphCountEndsTheRunWithoutAPollAfterIt) {
+  // Two paragraphs of six sentences: a poll after each of the first eleven sentences, none
+  // after the twelfth, whose paragraph break ends the run.
+  WholeRun w;
+  w.platform.clock = 4242;
+  w.platform.disk["dict.mj1"] = dictionary_file(one_phrase_each());
+  w.run({"mojak", "-idict", "-oout", "-s2"});
+  ASSERT_EQ(w.status, 0);
+  EXPECT_EQ(count(w.platform.console, sjis("。")), 12u);
+  EXPECT_EQ(w.platform.polls, 11);
+}
+
 TEST(WholeRun, ASignalEndsTheRunKeepingWhatWasWritten) {
   WholeRun w;
   w.platform.clock = 1;

@@ -37,17 +37,18 @@ class MemoryFile : public OutputFile {
 
 }  // namespace
 
-bool FakePlatform::read_line(std::string& line) {
+bool FakePlatform::read_line(std::string& line, std::size_t limit) {
   line.clear();
   if (typed.empty()) return false;
   std::size_t end = typed.find('\n');
-  if (end == std::string::npos) {
-    line = typed;
-    typed.clear();
-  } else {
-    line = typed.substr(0, end);
-    typed.erase(0, end + 1);
+  if (end == std::string::npos) end = typed.size();
+  if (end > limit) {  // the rest of the line stays unread
+    line = typed.substr(0, limit);
+    typed.erase(0, limit);
+    return true;
   }
+  line = typed.substr(0, end);
+  typed.erase(0, end == typed.size() ? end : end + 1);
   return true;
 }
 

@@ -37,7 +37,7 @@ class FakePlatform : public Platform {
 
   std::time_t now() override { return clock; }
   std::string local_time_text(std::time_t) override { return banner_time; }
-  bool read_line(std::string& line) override;
+  bool read_line(std::string& line, std::size_t limit) override;
   void write_stdout(std::string_view text) override;
   void write_stdout_data(std::string_view text) override { write_stdout(text); }
   void write_console(std::string_view text) override;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/encoding.h"
 #include "fake_platform.h"
 #include "program_run.h"
 
@@ -178,8 +179,7 @@ std::vector<std::string> sentences_of(const std::string& paragraph) {
   const std::string stop = sjis("。");
   std::string current;
   for (std::size_t i = 0; i < paragraph.size();) {
-    const unsigned char b = static_cast<unsigned char>(paragraph[i]);
-    const std::size_t width = (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc) ? 2 : 1;
+    const std::size_t width = is_lead_byte(static_cast<unsigned char>(paragraph[i])) ? 2 : 1;
     current += paragraph.substr(i, width);
     if (paragraph.compare(i, width, stop) == 0) {
       result.push_back(current);
@@ -364,9 +364,8 @@ TEST_F(FaultTest, ExtremeSettingsEndInBoundedTime) {
     EXPECT_EQ(r.status, 0);
     const std::string text = composed_part(r.out, 9);
     expect_paragraphs(text, 2);
-    EXPECT_NE(text.find(sjis("美しいには")) == std::string::npos &&
-                  text.find(sjis("美しいまでに")) == std::string::npos,
-              true)
+    EXPECT_TRUE(text.find(sjis("美しいには")) != std::string::npos ||
+                text.find(sjis("美しいまでに")) != std::string::npos)
         << "a subject after a noun ending in い";
     EXPECT_EQ(after_file_header(file("part.txt"), "part.mj1"), crlf(text));
   }

@@ -3,7 +3,10 @@
 #include "core/filters.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,6 +246,17 @@ std::string dictionary_with(const std::vector<std::vector<std::string>>& section
   return testing::dictionary_file(lines);
 }
 
+// Runs \a pick in a child process that an alarm ends after ten seconds: a pick that never ends
+// fails the test instead of hanging the suite. The child's answer is \a pick's.
+void expect_bounded(const std::function<bool()>& pick) {
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        std::_Exit(pick() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ParticleBound, APickEndsWhenEveryItemBeginsWithAParticle) {
   const auto prepared =
       testing::prepared_dictionary(dictionary_with({{"思い"},
@@ -256,11 +270,12 @@ TEST(ParticleBound, APickEndsWhenEveryItemBeginsWithAParticle) {
   EXPECT_FALSE(prepared->facts.particles_unavoidable[index_of(C::Noun)]);
   Composition c(*prepared, 0);
   c.current_phrase.assign(sjis("高い"));
-  pick_phrase(c, C::SubjectMarker);
-  EXPECT_TRUE(c.current_phrase.view() == sjis("には") ||
-              c.current_phrase.view() == sjis("までが") ||
-              c.current_phrase.view() == sjis("しかし") || c.current_phrase.view() == sjis("ため"))
-      << c.current_phrase.view();
+  expect_bounded([&c] {
+    pick_phrase(c, C::SubjectMarker);
+    const std::string_view picked = c.current_phrase.view();
+    return picked == sjis("には") || picked == sjis("までが") || picked == sjis("しかし") ||
+           picked == sjis("ため");
+  });
 }
 
 TEST(ParticleBound, TheOneItemThatCanPassIsAlwaysTaken) {
@@ -274,11 +289,14 @@ TEST(ParticleBound, TheOneItemThatCanPassIsAlwaysTaken) {
                                                     {"のだ"}}));
   EXPECT_FALSE(prepared->facts.particles_unavoidable[index_of(C::SubjectMarker)]);
   Composition c(*prepared, 0);
-  for (int i = 0; i < 50; ++i) {
-    c.current_phrase.assign(sjis("高い"));
-    pick_phrase(c, C::SubjectMarker);
-    ASSERT_EQ(c.current_phrase.view(), sjis("が")) << i;
-  }
+  expect_bounded([&c] {
+    for (int i = 0; i < 50; ++i) {
+      c.current_phrase.assign(sjis("高い"));
+      pick_phrase(c, C::SubjectMarker);
+      if (c.current_phrase.view() != sjis("が")) return false;
+    }
+    return true;
+  });
 }
 
 // The nouns 古い思い (ending in い) and 宝もの (holding もの) meet a particle and a set

@@ -45,7 +45,9 @@ TEST(GeneratedDictionary, HoldsTheLargestNumberOfPhrases) {
   // -v: no output file; the first poll finds a key.
   platform.key_at_poll = 1;
   ASSERT_EQ(run_program(platform, {"mojak", "-ilarge.mj1", "-v"}), 0);
-  EXPECT_NE(platform.out.find("2499"), std::string::npos) << platform.out;
+  EXPECT_NE(platform.out.find("\n2499" + testing::sjis("個の語句を読み込みました") + "\n\n"),
+            std::string::npos)
+      << platform.out;
 }
 
 TEST(LongRun, ComposesTheTextCapturedBeforeTheSpeedWork) {

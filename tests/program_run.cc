@@ -15,6 +15,7 @@
 #include <iterator>
 #include <regex>
 
+#include "core/encoding.h"
 #include "fake_platform.h"
 
 namespace mojak::testing {
@@ -183,9 +184,7 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
 int count_chars(std::string_view text, std::string_view mark) {
   int count = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    const bool lead = (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
-    const std::size_t width = lead ? 2 : 1;
+    const std::size_t width = core::is_lead_byte(static_cast<unsigned char>(text[i])) ? 2 : 1;
     if (text.substr(i, width) == mark) ++count;
     i += width;
   }

@@ -13,12 +13,13 @@ TEST(Random, SequenceAfterSeedOne) {
   EXPECT_EQ(random_next(g), 10113);
 }
 
-TEST(Random, SeedKeepsOnlyItsSixteenBits) {
-  RandomGenerator a, b;
-  random_seed(a, 0xffff);
-  random_seed(b, 65535);
-  EXPECT_EQ(a.state, 65535u);
-  EXPECT_EQ(random_next(a), random_next(b));
+TEST(Random, SeedingClearsTheUpperSixteenBits) {
+  RandomGenerator used, fresh;
+  used.state = 0xdeadbeefu;  // a generator that has drawn before
+  random_seed(used, 65535);
+  random_seed(fresh, 65535);
+  EXPECT_EQ(used.state, 65535u);
+  EXPECT_EQ(random_next(used), random_next(fresh));
 }
 
 // Finds a seed state whose next value is k, by running the generator backwards is not needed:

@@ -9,6 +9,7 @@
 
 #include "console/files.h"
 #include "console/run.h"
+#include "core/encoding.h"
 #include "core/picker.h"
 #include "fake_platform.h"
 
@@ -127,8 +128,7 @@ TEST(ShippedDictionaryRun, ComposesAtLengthWithoutWarnings) {
   int stops = 0, commas = 0;
   const std::string& text = platform.console;
   for (std::size_t at = 0; at < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[at]);
-    const std::size_t width = (lead >= 0x81 && lead <= 0x9f) || lead >= 0xe0 ? 2 : 1;
+    const std::size_t width = is_lead_byte(static_cast<unsigned char>(text[at])) ? 2 : 1;
     const std::string_view character(text.data() + at, std::min(width, text.size() - at));
     stops += character == full_stop;
     commas += character == comma;

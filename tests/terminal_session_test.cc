@@ -146,9 +146,14 @@ class Scratch {
 
 /// Arguments and environment laid out before fork, so that the child only calls exec.
 struct Command {
-  explicit Command(const std::string& locale) {
-    arguments = {MOJAK_BINARY};
-    environment = {"LC_ALL=" + locale, "PATH=/usr/bin:/bin", "TERM=xterm"};
+  /// The program with no arguments, under \a locale (LC_ALL).
+  explicit Command(const std::string& locale) : Command({MOJAK_BINARY}, {"LC_ALL=" + locale}) {}
+  /// Any program, with the locale variables of \a locale_variables.
+  Command(std::vector<std::string> program, const std::vector<std::string>& locale_variables)
+      : arguments(std::move(program)) {
+    environment = locale_variables;
+    environment.push_back("PATH=/usr/bin:/bin");
+    environment.push_back("TERM=xterm");
     if (const char* options = std::getenv("ASAN_OPTIONS"))
       environment.push_back(std::string("ASAN_OPTIONS=") + options);
   }
@@ -165,19 +170,28 @@ struct Command {
 };
 
 /// The program run as a job in a pseudo-terminal. The child on the terminal's side is a small
-/// job-control shell: it puts the program in a process group of its own in the foreground,
-/// and reports each stop and the end. It never touches the terminal's settings, so what the
-/// test sees there is the program's doing.
+/// job-control shell: it puts the program in a process group of its own in the foreground (or
+/// in the background, bringing it to the foreground later as fg does, when asked), and reports
+/// each stop and the end. It never touches the terminal's settings, so what the test sees there
+/// is the program's doing.
 class TerminalSession {
  public:
   struct Event {
-    char kind;  // 'P' the program's pid, 'T' stopped, 'E' exit status, 'S' killed by a signal
+    char kind;  // 'P' the program's pid, 'T' stopped, 'F' brought to the foreground,
+                // 'E' exit status, 'S' killed by a signal
     int value;
   };
+  /// Start in the foreground; or in the background, and brought to the foreground after that
+  /// many milliseconds; or never.
+  static constexpr int kForeground = 0;
+  static constexpr int kBackgroundForEver = -1;
 
   TerminalSession(const Scratch& scratch, const std::string& locale,
+                  const std::string& stdout_file = "")
+      : TerminalSession(scratch, Command(locale), kForeground, stdout_file) {}
+
+  TerminalSession(const Scratch& scratch, Command command, int foreground_after_ms,
                   const std::string& stdout_file = "") {
-    Command command(locale);
     std::vector<char*> argv = command.argv(), envp = command.envp();
     const std::string dir = scratch.dir();
     const std::string redirect = stdout_file.empty() ? "" : scratch.path(stdout_file);
@@ -190,9 +204,11 @@ class TerminalSession {
       const pid_t program = fork();
       if (program == 0) {
         setpgid(0, 0);
-        signal(SIGTTOU, SIG_IGN);
-        tcsetpgrp(STDIN_FILENO, getpid());
-        signal(SIGTTOU, SIG_DFL);
+        if (foreground_after_ms == kForeground) {
+          signal(SIGTTOU, SIG_IGN);
+          tcsetpgrp(STDIN_FILENO, getpid());
+          signal(SIGTTOU, SIG_DFL);
+        }
         if (chdir(dir.c_str()) != 0) _exit(126);
         if (!redirect.empty()) {
           int fd = ::open(redirect.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -205,9 +221,24 @@ class TerminalSession {
       setpgid(program, program);
       Event started{'P', program};
       (void)!::write(report[1], &started, sizeof started);
+      const auto foreground_at = std::chrono::steady_clock::now() +
+                                 std::chrono::milliseconds(std::max(foreground_after_ms, 0));
+      bool brought = foreground_after_ms <= 0;
       for (;;) {
         int status = 0;
-        if (waitpid(program, &status, WUNTRACED) < 0) _exit(1);
+        if (!brought && std::chrono::steady_clock::now() >= foreground_at) {
+          brought = true;
+          tcsetpgrp(STDIN_FILENO, program);  // fg: the job takes the terminal, and goes on
+          kill(-program, SIGCONT);
+          Event foreground{'F', 0};
+          (void)!::write(report[1], &foreground, sizeof foreground);
+        }
+        const pid_t waited = waitpid(program, &status, WUNTRACED | (brought ? 0 : WNOHANG));
+        if (waited < 0) _exit(1);
+        if (waited == 0) {
+          usleep(10000);
+          continue;
+        }
         Event event{'T', 0};
         if (WIFEXITED(status)) event = {'E', WEXITSTATUS(status)};
         if (WIFSIGNALED(status)) event = {'S', WTERMSIG(status)};
@@ -242,6 +273,9 @@ class TerminalSession {
     }
     return true;
   }
+
+  /// Sets the terminal as a shell does when it takes it back from a stopped job.
+  void restore_settings() { EXPECT_EQ(tcsetattr(slave_, TCSANOW, &before_), 0); }
 
   void type(const std::string& keys) {
     EXPECT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
@@ -384,17 +418,20 @@ TEST(TerminalSession, KeyEndsTheRunWithTheTerminalAsItWas) {
   }
 }
 
-// Ctrl-C and the terminating signals end the run at the next sentence with 128 + the signal;
-// the file holds whole sentences of the same run, and the terminal is as it was.
+// Ctrl-C, Ctrl-\ and every signal whose default action ends the process end the run at the
+// next sentence, and then the program dies by that signal (so that a shell sees it); the file
+// holds every sentence that the screen showed, whole sentences of the same run, and the
+// terminal is as it was.
 TEST(TerminalSession, SignalsEndTheRunWithTheFileWritten) {
   const struct {
     const char* what;
-    int signal;  // 0: the interrupt key
-    int status;
+    int signal;
+    std::string key;  // typed instead of sending the signal
   } cases[] = {
-      {"Ctrl-C", 0, 130},
-      {"SIGTERM", SIGTERM, 143},
-      {"SIGHUP, a closed window", SIGHUP, 129},
+      {"Ctrl-C", SIGINT, "\x03"}, {"Ctrl-\\", SIGQUIT, "\x1c"},
+      {"SIGTERM", SIGTERM, ""},   {"SIGHUP, a closed window", SIGHUP, ""},
+      {"SIGUSR1", SIGUSR1, ""},   {"SIGUSR2", SIGUSR2, ""},
+      {"SIGALRM", SIGALRM, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -403,18 +440,25 @@ TEST(TerminalSession, SignalsEndTheRunWithTheFileWritten) {
     TerminalSession session(scratch, "C.UTF-8");
     start_composing(session, true);
     if (HasFatalFailure()) return;
-    if (c.signal == 0) {
-      session.type("\x03");
-    } else {
+    if (c.key.empty()) {
       session.send(c.signal);
+    } else {
+      session.type(c.key);
     }
     const TerminalSession::Event end = session.wait_end();
-    EXPECT_EQ(end.kind, 'E');
-    EXPECT_EQ(end.value, c.status);
+    EXPECT_EQ(end.kind, 'S');
+    EXPECT_EQ(end.value, c.signal);
     EXPECT_TRUE(same_settings(session.settings(), session.before()));
 
     const std::string written = composed_part(read_file(scratch.path("out.txt")));
     EXPECT_GT(sentences_in(written), 0);
+    const std::string shown = after(session.screen, "出力ファイル名＝out.txt\r\n");
+    int shown_sentences = 0;
+    for (std::size_t at = shown.find("。"); at != std::string::npos; at = shown.find("。", at + 1))
+      ++shown_sentences;
+    // The screen may show less: Ctrl-C discards what the terminal still held, and a write that
+    // the signal interrupts is given up. The file never lacks what was shown.
+    EXPECT_GE(sentences_in(written), shown_sentences) << "the file lacks text the screen showed";
     bool matched = false;
     for (std::time_t clock : clocks.candidates()) {
       testing::FakePlatform fake = in_process_run(clock, sentences_in(written) + 1);
@@ -429,12 +473,11 @@ TEST(TerminalSession, SignalsEndTheRunWithTheFileWritten) {
 TEST(TerminalSession, SignalAtAPromptEndsTheRun) {
   const struct {
     const char* what;
-    int signal;  // 0: the interrupt key
+    int signal;  // SIGINT: the interrupt key
     bool at_output_prompt;
-    int status;
   } cases[] = {
-      {"Ctrl-C at the dictionary prompt", 0, false, 130},
-      {"SIGTERM at the output prompt", SIGTERM, true, 143},
+      {"Ctrl-C at the dictionary prompt", SIGINT, false},
+      {"SIGTERM at the output prompt", SIGTERM, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -445,14 +488,14 @@ TEST(TerminalSession, SignalAtAPromptEndsTheRun) {
       session.type("dict.mj1\r");
       ASSERT_TRUE(session.wait_for("出力ファイル名＝"));
     }
-    if (c.signal == 0) {
+    if (c.signal == SIGINT) {
       session.type("\x03");
     } else {
       session.send(c.signal);
     }
     const TerminalSession::Event end = session.wait_end();
-    EXPECT_EQ(end.kind, 'E');
-    EXPECT_EQ(end.value, c.status);
+    EXPECT_EQ(end.kind, 'S');
+    EXPECT_EQ(end.value, c.signal);
     EXPECT_TRUE(same_settings(session.settings(), session.before()));
     EXPECT_FALSE(exists(scratch.path("out.txt")));
   }
@@ -489,6 +532,171 @@ TEST(TerminalSession, CtrlZStopsWithTheTerminalRestoredAndFgResumes) {
     matched |= composed_part(fake.disk["out.txt"]) == composed_part(file);
   }
   EXPECT_TRUE(matched) << "the stop changed the text";
+}
+
+// Ctrl-Z stops the run only once the file holds every sentence shown: a run that is never
+// continued (kill -9 %1) loses nothing the user has seen.
+TEST(TerminalSession, CtrlZWritesTheFileBeforeStopping) {
+  Scratch scratch;
+  TerminalSession session(scratch, "C.UTF-8");
+  start_composing(session, true);
+  if (HasFatalFailure()) return;
+  session.type("\x1a");
+  ASSERT_EQ(session.next_event().kind, 'T');
+  session.drain();
+  const std::string shown = after(session.screen, "出力ファイル名＝out.txt\r\n");
+  int shown_sentences = 0;
+  for (std::size_t at = shown.find("。"); at != std::string::npos; at = shown.find("。", at + 1))
+    ++shown_sentences;
+  EXPECT_GT(shown_sentences, 0);
+  EXPECT_GE(sentences_in(composed_part(read_file(scratch.path("out.txt")))), shown_sentences);
+}
+
+std::vector<std::string> program_with(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), MOJAK_BINARY);
+  return arguments;
+}
+
+// A job started in the background (as with &) never touches the terminal's modes, which would
+// stop it (SIGTTOU), and reads no key: it composes to its paragraph count and ends.
+TEST(TerminalSession, ABackgroundJobLeavesTheTerminalAlone) {
+  Scratch scratch;
+  TerminalSession session(
+      scratch,
+      Command(program_with({"-n", "-s", "3", "-i", "dict.mj1", "-o", "out.txt"}),
+              {"LC_ALL=C.UTF-8"}),
+      TerminalSession::kBackgroundForEver);
+  const TerminalSession::Event end = session.wait_end();
+  EXPECT_EQ(end.kind, 'E') << "stopped or killed: " << end.kind;
+  EXPECT_EQ(end.value, 0);
+  EXPECT_TRUE(same_settings(session.settings(), session.before()));
+  EXPECT_EQ(sentences_in(composed_part(read_file(scratch.path("out.txt")))), 18);
+}
+
+// Brought to the foreground (fg), the background job takes the keyboard: then a key ends it.
+TEST(TerminalSession, BroughtToTheForegroundAJobTakesTheKeyboard) {
+  Scratch scratch;
+  TerminalSession session(
+      scratch, Command(program_with({"-n", "-i", "dict.mj1", "-o", "out.txt"}), {"LC_ALL=C.UTF-8"}),
+      500);
+  usleep(200000);
+  EXPECT_TRUE(same_settings(session.settings(), session.before())) << "taken in the background";
+  ASSERT_EQ(session.next_event().kind, 'F');
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!in_composition_mode(session.settings()) && std::chrono::steady_clock::now() < deadline)
+    usleep(10000);
+  ASSERT_TRUE(in_composition_mode(session.settings())) << "the keyboard was not taken after fg";
+  session.type("x");
+  const TerminalSession::Event end = session.wait_end();
+  EXPECT_EQ(end.kind, 'E');
+  EXPECT_EQ(end.value, 0);
+  EXPECT_TRUE(same_settings(session.settings(), session.before()));
+}
+
+// Stopped from outside (SIGSTOP), the run cannot restore the terminal, and the shell sets it its
+// own way; continued, the run sets composition mode anew.
+TEST(TerminalSession, ContinuedAfterSigstopTheRunTakesTheKeyboardAgain) {
+  Scratch scratch;
+  TerminalSession session(scratch, "C.UTF-8");
+  start_composing(session, true);
+  if (HasFatalFailure()) return;
+  session.send(SIGSTOP);
+  ASSERT_EQ(session.next_event().kind, 'T');
+  session.restore_settings();
+  session.continue_job();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!in_composition_mode(session.settings()) && std::chrono::steady_clock::now() < deadline)
+    usleep(10000);
+  ASSERT_TRUE(in_composition_mode(session.settings()));
+  session.type("x");
+  const TerminalSession::Event end = session.wait_end();
+  EXPECT_EQ(end.kind, 'E');
+  EXPECT_EQ(end.value, 0);
+  EXPECT_TRUE(same_settings(session.settings(), session.before()));
+}
+
+// A shell loop over several runs stops at Ctrl-C: the run dies by SIGINT, and the shell, seeing
+// it, dies by it too instead of going on to the next run.
+TEST(TerminalSession, CtrlCStopsAShellLoop) {
+  Scratch scratch;
+  const std::string loop = std::string("for f in 1 2 3; do '") + MOJAK_BINARY +
+                           "' -n -i dict.mj1 -o out$f.txt >/dev/null; echo next $f; done";
+  TerminalSession session(scratch, Command({"/bin/bash", "-c", loop}, {"LC_ALL=C.UTF-8"}),
+                          TerminalSession::kForeground);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (sentences_in(read_file(scratch.path("out1.txt"))) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    session.drain();
+  }
+  session.type("\x03");
+  const TerminalSession::Event end = session.wait_end();
+  EXPECT_EQ(end.kind, 'S');
+  EXPECT_EQ(end.value, SIGINT);
+  EXPECT_EQ(session.screen.find("next"), std::string::npos) << session.screen;
+  EXPECT_FALSE(exists(scratch.path("out2.txt")));
+}
+
+// Which locale reads UTF-8 is decided for the terminal's encoding alone, and by the locale's
+// name when that locale is not installed here (only C, C.UTF-8 and POSIX are).
+TEST(TerminalSession, TheLocaleNameDecidesWhenTheLocaleIsMissing) {
+  const struct {
+    std::vector<std::string> variables;
+    bool utf8;
+  } cases[] = {
+      {{"LANG=ja_JP.UTF-8"}, true},
+      {{"LANG=C.UTF-8", "LC_TIME=en_GB.UTF-8"}, true},
+      {{"LC_CTYPE=ja_JP.utf8", "LANG=C"}, true},
+      {{"LANG=ja_JP.SJIS"}, false},
+      {{"LC_ALL=ja_JP.eucJP", "LANG=ja_JP.UTF-8"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variables.front());
+    Scratch scratch;
+    TerminalSession session(scratch,
+                            Command({MOJAK_BINARY, "-v", "-s", "1", "-idict.mj1"}, c.variables),
+                            TerminalSession::kForeground);
+    const TerminalSession::Event end = session.wait_end();
+    EXPECT_EQ(end.value, 0);
+    EXPECT_EQ(session.screen.find(kBannerUtf8) != std::string::npos, c.utf8);
+    EXPECT_EQ(session.screen.find(sjis("自動作文ソフト")) != std::string::npos, !c.utf8);
+  }
+}
+
+// Under a UTF-8 locale the names the user gives are UTF-8: shown as given in the warnings, and
+// recorded in the Shift-JIS file converted where every character converts (as given where
+// one does not). Under the C locale a name is bytes, shown and recorded as they are.
+TEST(TerminalSession, NamesAreShownAsGivenAndRecordedInShiftJis) {
+  const struct {
+    std::string locale;
+    std::string name;      // the dictionary's name as given, without .mj1
+    std::string refused;   // an argument that is refused
+    std::string shown;     // the name as the warning shows it
+    std::string recorded;  // the name as the file's header records it
+  } cases[] = {
+      {"C.UTF-8", "辞書", "-あ", "辞書.mj1", sjis("辞書.mj1")},
+      {"C.UTF-8", "辞😀", "-あ", "辞😀.mj1", "辞😀.mj1"},
+      {"C", sjis("辞書"), "-" + sjis("あ"), sjis("辞書") + ".mj1", sjis("辞書.mj1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Scratch scratch;
+    std::ofstream(scratch.path(c.name + ".mj1"), std::ios::binary) << "/xx\r\n"
+                                                                   << fixture_dictionary();
+    TerminalSession session(
+        scratch,
+        Command(program_with({"-i" + c.name, "-oout.txt", "-s1", "-n", c.refused}),
+                {"LC_ALL=" + c.locale}),
+        TerminalSession::kForeground);
+    const TerminalSession::Event end = session.wait_end();
+    EXPECT_EQ(end.value, 0);
+    const bool utf8 = c.locale != "C";
+    const std::string warning =
+        utf8 ? "Warning:下記オプションは無効です" : sjis("Warning:下記オプションは無効です");
+    EXPECT_NE(session.screen.find(warning + "\r\n" + c.refused + "\r\n"), std::string::npos);
+    EXPECT_NE(session.screen.find(warning + "(" + c.shown + ")\r\n/xx"), std::string::npos);
+    const std::string file = read_file(scratch.path("out.txt"));
+    EXPECT_NE(file.find(sjis("辞書ファイル名:") + c.recorded + "\r\n"), std::string::npos);
+  }
 }
 
 // Under the C locale the terminal gets the Shift-JIS bytes themselves, the controls of phrases
@@ -540,10 +748,22 @@ TEST(TerminalSession, RedirectedStandardOutputKeepsTheBytes) {
   EXPECT_TRUE(matched);
 }
 
+/// Waits for \a pid to end: its raw wait status, or -1 after the time-out, when it is killed.
+int wait_for_end(pid_t pid) {
+  int status = 0;
+  for (int waited = 0; waited < kTimeoutMs; waited += 10) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
 /// The program with no terminal at all, as under CI: its own session, the names on a pipe.
 class DetachedRun {
  public:
-  enum class Stdout { File, ClosedPipe, Closed };
+  enum class Stdout { File, ClosedPipe, StalledPipe, Closed };
 
   DetachedRun(const Scratch& scratch, Stdout mode, bool hangup_ignored = false) {
     Command command("C.UTF-8");
@@ -561,7 +781,7 @@ class DetachedRun {
         int fd = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, STDOUT_FILENO);
         ::close(fd);
-      } else if (mode == Stdout::ClosedPipe) {
+      } else if (mode == Stdout::ClosedPipe || mode == Stdout::StalledPipe) {
         dup2(output[1], STDOUT_FILENO);
       } else {
         ::close(STDOUT_FILENO);
@@ -571,7 +791,12 @@ class DetachedRun {
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
-    for (int fd : {input[0], output[0], output[1]}) ::close(fd);  // nobody reads the pipe
+    for (int fd : {input[0], output[1]}) ::close(fd);
+    if (mode == Stdout::StalledPipe) {
+      stalled_ = output[0];  // held open and never read: the program's writes block
+    } else {
+      ::close(output[0]);  // nobody reads the pipe
+    }
     const std::string names = "dict.mj1\nout.txt\n";
     EXPECT_EQ(::write(input[1], names.data(), names.size()), static_cast<ssize_t>(names.size()));
     ::close(input[1]);
@@ -581,6 +806,7 @@ class DetachedRun {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    if (stalled_ >= 0) ::close(stalled_);
   }
   /// Waits until \a path holds at least \a size bytes.
   bool wait_for_file(const std::string& path, off_t size) {
@@ -592,17 +818,18 @@ class DetachedRun {
     return false;
   }
   void send(int signal) { kill(pid_, signal); }
-  /// Ends the run with SIGTERM; the raw wait status.
+  /// Ends the run with SIGTERM; the raw wait status, or -1 when the run has not ended after the
+  /// time-out (it is then killed).
   int terminate() {
     kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    const int status = wait_for_end(pid_);
     pid_ = -1;
     return status;
   }
 
  private:
   pid_t pid_ = -1;
+  int stalled_ = -1;
 };
 
 // Without a terminal the console is standard output. A broken or closed standard output costs
@@ -624,8 +851,8 @@ TEST(DetachedRun, StandardOutputRedirectedBrokenOrClosed) {
     // The file is written in blocks of 64 KiB; two of them show the run went on composing.
     ASSERT_TRUE(run.wait_for_file(scratch.path("out.txt"), 2 << 16));
     const int status = run.terminate();
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 143);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
 
     const std::string file = read_file(scratch.path("out.txt"));
     std::string waves;
@@ -655,8 +882,109 @@ TEST(DetachedRun, HangupIgnoredAtStartStaysIgnored) {
   run.send(SIGHUP);
   EXPECT_TRUE(run.wait_for_file(scratch.path("out.txt"), 4 << 16)) << "the hangup ended the run";
   const int status = run.terminate();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+// Standard output a pipe that nobody reads, and no terminal: one SIGTERM ends the run even
+// though the last flush of the screen can never be taken; the file is written in full.
+TEST(DetachedRun, ASignalEndsTheRunThatAStalledPipeHolds) {
+  Scratch scratch;
+  DetachedRun run(scratch, DetachedRun::Stdout::StalledPipe);
+  ASSERT_TRUE(run.wait_for_file(scratch.path("out.txt"), 1));
+  usleep(300000);  // long enough to fill the pipe and block on it
+  const int status = run.terminate();
+  ASSERT_NE(status, -1) << "the run did not end";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_GT(sentences_in(composed_part(read_file(scratch.path("out.txt")))), 0);
+}
+
+/// Starts the program detached (its own session) in \a scratch with \a arguments, standard
+/// input from \a input and standard output into screen.txt; its pid.
+pid_t start_detached(const Scratch& scratch, const std::vector<std::string>& arguments,
+                     const char* input = "/dev/null") {
+  Command command(program_with(arguments), {"LC_ALL=C"});
+  std::vector<char*> argv = command.argv(), envp = command.envp();
+  const std::string dir = scratch.dir(), screen = scratch.path("screen.txt");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int in = ::open(input, O_RDONLY);
+    dup2(in, STDIN_FILENO);
+    const int out = ::open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// A dictionary that cannot be opened or read at once (a FIFO nobody writes, or one that stops
+// halfway) is waited for; a signal then ends the run as itself, not as a missing or short
+// dictionary.
+TEST(DetachedRun, ASignalWhileTheDictionaryIsReadEndsTheRunAsItself) {
+  for (bool writer : {false, true}) {
+    SCOPED_TRACE(writer ? "read halfway" : "open");
+    Scratch scratch;
+    const std::string fifo = scratch.path("slow.mj1");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t pid = start_detached(scratch, {"-islow.mj1", "-oout.txt", "-s1"});
+    int held = -1;
+    if (writer) {
+      held = ::open(fifo.c_str(), O_WRONLY);  // waits for the program to open it
+      const std::string part = sjis("猫\r\n@\r\n");
+      ASSERT_EQ(::write(held, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    }
+    usleep(200000);
+    kill(pid, SIGTERM);
+    const int status = wait_for_end(pid);
+    if (held >= 0) ::close(held);
+    ASSERT_NE(status, -1) << "the run did not end";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    const std::string screen = read_file(scratch.path("screen.txt"));
+    EXPECT_EQ(screen.find("Error"), std::string::npos) << utf8_from_sjis(screen);
+    EXPECT_FALSE(exists(scratch.path("out.txt")));
+  }
+}
+
+// Names read from an input that never ends a line are read only a little past their room: the
+// run ends at once with the too-long message instead of reading for ever.
+TEST(DetachedRun, AnEndlessNameEndsTheRunAsTooLong) {
+  Scratch scratch;
+  const pid_t pid = start_detached(scratch, {}, "/dev/zero");
+  const int status = wait_for_end(pid);
+  ASSERT_NE(status, -1) << "the run did not end";
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 143);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(read_file(scratch.path("screen.txt"))
+                  .ends_with(sjis("\nError:ファイル名が長すぎます(81バイトまで)") + "\a\n"));
+}
+
+// Two runs appending to one file at once interleave whole paragraphs: every line of the file is
+// a banner or header line, an empty line, or one whole paragraph of six sentences.
+TEST(DetachedRun, TwoRunsAppendingToOneFileKeepTheirParagraphsWhole) {
+  Scratch scratch;
+  const pid_t first = start_detached(scratch, {"-n", "-idict.mj1", "-oshared.txt", "-s2000"});
+  const pid_t second = start_detached(scratch, {"-n", "-idict.mj1", "-oshared.txt", "-s2000"});
+  ASSERT_NE(wait_for_end(first), -1);
+  ASSERT_NE(wait_for_end(second), -1);
+  const std::string file = read_file(scratch.path("shared.txt"));
+  ASSERT_GT(file.size(), std::size_t{8} << 16) << "too short to need several blocks";
+  int paragraphs = 0;
+  std::size_t at = 0;
+  for (std::size_t end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = file.substr(at, end - at);
+    if (line.empty() || line.starts_with("\x81\x60") || line.starts_with(sjis("　　自動作文")) ||
+        line.starts_with(sjis("辞書ファイル名:")))
+      continue;
+    ASSERT_EQ(sentences_in(line), 6) << "a torn paragraph at byte " << at;
+    ASSERT_TRUE(line.ends_with(sjis("。"))) << "a torn paragraph at byte " << at;
+    ++paragraphs;
+  }
+  EXPECT_EQ(paragraphs, 4000);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The run: start-up, the composition loop, and the ending.
+#include <new>
+
+#include "console/file_messages.h"
 #include "console/files.h"
 #include "console/messages.h"
 #include "console/options.h"
 #include "console/run.h"
 #include "core/composer.h"
+#include "core/encoding.h"
 
 namespace mojak {
 
@@ -31,6 +35,13 @@ void write_file_banner(Run& run) {
   put_text(run, "\n");
 }
 
+// A name as the Shift-JIS file records it: a name the user gave in UTF-8 is converted when
+// every character of it can be, and kept as given otherwise.
+std::string recorded_name(const Run& run, const std::string& name) {
+  if (!run.platform.names_in_utf8()) return name;
+  return core::to_shift_jis(name).value_or(name);
+}
+
 void start_up(Run& run, const std::vector<std::string>& arguments) {
   run.seed = static_cast<std::uint16_t>(run.platform.now() & 0xffff);
   run.platform.write_stdout(messages::kEraseScreen);
@@ -44,7 +55,7 @@ void start_up(Run& run, const std::vector<std::string>& arguments) {
     run.output_mode = OutputMode::FileOnly;
     write_file_banner(run);
     put_text(run, messages::kFileHeader);
-    put_text(run, s.dictionary_path);
+    put_text(run, recorded_name(run, s.dictionary_path));
     put_text(run, "\n\n");
     // A file that takes nothing, as on a full disk, is reported before any text is composed.
     if (!run.output_file.flush()) fatal_error(run, messages::kWriteFailed);
@@ -75,6 +86,7 @@ void compose(Run& run) {
     write_sentence(run);
     if (++sentences == s.sn) {
       put_text(run, "\n\n");
+      if (!run.output_file.end_paragraph()) fatal_error(run, messages::kWriteFailed);
       sentences = 0;
       if (s.screen_off) run.platform.write_stdout(".");
       if (s.paragraph_limit != 0 && --s.paragraph_limit <= 0) return;
@@ -82,6 +94,9 @@ void compose(Run& run) {
     core::end_sentence(*run.composition);  // every counter above 0 drops by one
     run.platform.flush_screen();
     end_if_signalled(run);
+    // A stopped run may never be continued: what the screen has shown is in the file first.
+    if (run.platform.stop_pending() && !run.output_file.flush())
+      fatal_error(run, messages::kWriteFailed);
     if (run.platform.key_pressed()) return;
   }
 }
@@ -91,6 +106,7 @@ void compose(Run& run) {
 void write_sentence(Run& run) {
   RunSink sink{run};
   core::compose_sentence(*run.composition, sink);
+  if (!run.output_file.end_sentence()) fatal_error(run, messages::kWriteFailed);
 }
 
 int run_program(Platform& platform, const std::vector<std::string>& arguments) {
@@ -104,6 +120,12 @@ int run_program(Platform& platform, const std::vector<std::string>& arguments) {
     if (!run.output_file.close()) fatal_error(run, messages::kWriteFailed);
   } catch (const ProgramExit& exit) {
     status = exit.status;
+  } catch (const std::bad_alloc&) {
+    // Memory ran out on the way: the run ends as on any fatal condition, with the message the
+    // loader gives for it, and its owners clean up.
+    platform.write_stdout(messages::kOutOfMemory);
+    platform.write_stdout("\a\n");
+    status = 1;
   }
   run.output_file.close();
   platform.flush_screen();

@@ -14,13 +14,18 @@ namespace mojak {
 
 namespace {
 
-// Reads one line of standard input as a file name; an exhausted input gives the empty name.
+// Reads one line of standard input as a file name; an exhausted input gives the empty name. A
+// name is read only a little past its room, enough to tell that it is too long (a CR before its
+// line feed counted), and ends at its first NUL byte, for opening and for the record alike.
 std::string ask_name(Run& run, std::string_view prompt) {
   run.platform.write_stdout(prompt);
   std::string name;
-  if (!run.platform.read_line(name)) name.clear();
+  if (!run.platform.read_line(name, kPathRoom + 2)) name.clear();
   end_if_signalled(run);
   while (!name.empty() && name.back() == '\r') name.pop_back();
+  // A name too long for its room stays so, to be refused as such.
+  const std::size_t nul = name.find('\0');
+  if (name.size() <= kPathRoom && nul != std::string::npos) name.resize(nul);
   return name;
 }
 
@@ -31,7 +36,7 @@ void check_room(Run& run, const std::string& name) {
 void warn_refused(Run& run, std::string_view line) {
   Platform& platform = run.platform;
   platform.write_stdout(messages::kRefusedWarning);
-  platform.write_stdout_data(run.settings.dictionary_path);
+  platform.write_stdout_name(run.settings.dictionary_path);
   platform.write_stdout(")\n");
   // The line keeps its own line feed, so an empty line follows it.
   platform.write_stdout_data(line);
@@ -69,7 +74,10 @@ std::unique_ptr<ByteSource> open_dictionary(Run& run) {
     source = run.platform.open_read(installed);
     if (source) s.dictionary_path = installed;
   }
-  if (!source) fatal_error(run, messages::kDictionaryMissing);
+  if (!source) {
+    end_if_signalled(run);  // a signal that cut the open short ends the run as itself
+    fatal_error(run, messages::kDictionaryMissing);
+  }
   run.platform.write_stdout("\n");
   return source;
 }
@@ -81,6 +89,7 @@ void load_dictionary(Run& run, std::unique_ptr<ByteSource> source) {
       warn_refused(run, refused.text);
     });
   } catch (const Error& error) {
+    end_if_signalled(run);  // a read that a signal cut short is no short dictionary
     fatal_error(run, load_failure(error.code()));
   }
   source.reset();  // closes the dictionary file

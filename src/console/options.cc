@@ -28,7 +28,7 @@ bool has_prefix(std::string_view argument) {
 
 void refuse(Run& run, std::string_view argument) {
   run.platform.write_stdout(messages::kOptionRefused);
-  run.platform.write_stdout_data(argument);
+  run.platform.write_stdout_name(argument);
   run.platform.write_stdout("\n\n");
 }
 

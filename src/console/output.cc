@@ -1,6 +1,7 @@
 // The output channels and the output file's stream.
 #include "console/output.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/messages.h"
@@ -10,31 +11,48 @@ namespace mojak {
 
 void FileStream::open(std::unique_ptr<OutputFile> file) {
   file_ = std::move(file);
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kBlock + kSpare);
+  // Room for a block and a sentence past it: a sentence longer than that makes more.
+  if (!buffer_) {
+    capacity_ = 2 * kBlock + kSpare;
+    buffer_ = std::make_unique<char[]>(capacity_);
+  }
   filled_ = 0;
+  paragraph_end_ = 0;
+}
+
+void FileStream::reserve(std::size_t n) {
+  if (n + kSpare <= capacity_ - filled_) return;
+  const std::size_t capacity = 2 * (filled_ + n + kSpare);
+  auto buffer = std::make_unique<char[]>(capacity);
+  if (filled_ > 0) std::memcpy(buffer.get(), buffer_.get(), filled_);
+  buffer_ = std::move(buffer);
+  capacity_ = capacity;
 }
 
 bool FileStream::write_lines(std::string_view text) {
-  while (!text.empty()) {
-    // Copy up to the next line feed, or as much as the block still takes.
-    const std::size_t room = kBlock - filled_;
-    std::size_t n = text.size() < room ? text.size() : room;
-    const void* feed = std::memchr(text.data(), '\n', n);
-    if (feed != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(feed) - text.data());
-    std::memcpy(buffer_.get() + filled_, text.data(), n);
-    filled_ += n;
-    text.remove_prefix(n);
-    if (feed != nullptr) {
-      buffer_[filled_++] = '\r';  // the block keeps room for the pair
-      buffer_[filled_++] = '\n';
-      text.remove_prefix(1);
-    }
-    if (filled_ >= kBlock && !flush()) return false;
+  // Each line feed takes one byte more, as CR LF.
+  const std::size_t feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  reserve(text.size() + feeds);
+  char* to = buffer_.get() + filled_;
+  for (char c : text) {
+    if (c == '\n') *to++ = '\r';
+    *to++ = c;
   }
+  filled_ = static_cast<std::size_t>(to - buffer_.get());
   return true;
 }
 
+bool FileStream::write_block() {
+  const std::size_t upto = paragraph_end_ > 0 ? paragraph_end_ : filled_;
+  const bool written = !file_ || file_->write(buffer_.get(), upto);
+  std::memmove(buffer_.get(), buffer_.get() + upto, filled_ - upto);
+  filled_ -= upto;
+  paragraph_end_ = 0;
+  return written;
+}
+
 bool FileStream::flush() {
+  paragraph_end_ = 0;
   if (!file_ || filled_ == 0) return true;
   bool written = file_->write(buffer_.get(), filled_);
   filled_ = 0;

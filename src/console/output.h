@@ -22,15 +22,17 @@ struct ProgramExit {
 };
 
 /// The output file as a DOS text stream: each line feed is stored as CR LF, and the bytes are
-/// handed to the file in large blocks.
+/// handed to the file in large blocks. Every write of a block ends at a paragraph's end (or at
+/// a sentence's end, when one paragraph outgrows the block), so that runs appending to one file
+/// at once interleave whole paragraphs.
 class FileStream {
  public:
   bool is_open() const { return file_ != nullptr; }
   void open(std::unique_ptr<OutputFile> file);
   /// False when a byte could not be written.
   bool write(std::string_view text) {
-    // Most texts are phrases, which fit in the block and hold no line feed.
-    if (text.size() < kBlock - filled_ && std::memchr(text.data(), '\n', text.size()) == nullptr) {
+    // Most texts are phrases, which fit and hold no line feed.
+    if (fits(text.size()) && std::memchr(text.data(), '\n', text.size()) == nullptr) {
       if (!text.empty()) std::memcpy(buffer_.get() + filled_, text.data(), text.size());
       filled_ += text.size();
       return true;
@@ -40,16 +42,16 @@ class FileStream {
   /// write() for a text that holds no line feed.
   bool write_plain(std::string_view text) {
     const std::size_t n = text.size();
-    if (n >= kBlock - filled_) return write_lines(text);
+    if (!fits(n)) return write_lines(text);
     if (n > 0) std::memcpy(buffer_.get() + filled_, text.data(), n);
     filled_ += n;
     return true;
   }
   /// write_plain() for a text followed by at least kPieceSize readable bytes: it is copied in
-  /// pieces of that size, the last one running on past the text into the block's spare room.
+  /// pieces of that size, the last one running on past the text into the spare room.
   bool write_padded(std::string_view text) {
     const std::size_t n = text.size();
-    if (n >= kBlock - filled_) return write_lines(text);
+    if (!fits(n)) return write_lines(text);
     char* to = buffer_.get() + filled_;
     for (std::size_t copied = 0; copied < n; copied += kPieceSize)
       std::memcpy(to + copied, text.data() + copied, kPieceSize);
@@ -57,6 +59,14 @@ class FileStream {
     return true;
   }
   static constexpr std::size_t kPieceSize = 32;
+  /// A sentence ends here: a full block is written up to the last paragraph's end it holds,
+  /// or up to here when it holds none. False if that fails.
+  bool end_sentence() { return filled_ < kBlock || write_block(); }
+  /// A paragraph ends here: a full block is written. False if that fails.
+  bool end_paragraph() {
+    paragraph_end_ = filled_;
+    return filled_ < kBlock || flush();
+  }
   /// Hands everything held to the file; false if that fails.
   bool flush();
   /// Flushes and closes; false if either fails. A closed stream closes again harmlessly.
@@ -64,13 +74,19 @@ class FileStream {
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;
-  bool write_lines(std::string_view text);
-  std::unique_ptr<OutputFile> file_;
-  // kBlock bytes, and spare room for one CR LF or for a piece run past the text.
+  // Room is kept for a piece run past the text, and for one CR LF.
   static constexpr std::size_t kSpare = kPieceSize;
   static_assert(kSpare >= 2);
+  bool fits(std::size_t n) const { return n + kSpare <= capacity_ - filled_; }
+  bool write_lines(std::string_view text);
+  bool write_block();
+  /// Makes room for at least \a n more bytes and the spare room after them.
+  void reserve(std::size_t n);
+  std::unique_ptr<OutputFile> file_;
   std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;  // bytes the buffer holds room for, spare room included
   std::size_t filled_ = 0;
+  std::size_t paragraph_end_ = 0;  // the end of the last whole paragraph held, or 0
 };
 
 /// Writes the program's own text to the places that the run's OutputMode names.

@@ -51,4 +51,20 @@ void Utf8Converter::convert(std::string_view text, std::string& out) {
   convert_characters(text.substr(run), out);
 }
 
+std::optional<std::string> to_shift_jis(std::string_view utf8) {
+  const iconv_t converter = iconv_open("CP932", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  // A character of UTF-8 never takes more bytes in code page 932.
+  std::string out(utf8.size(), '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t in_left = utf8.size();
+  char* to = out.data();
+  std::size_t to_left = out.size();
+  const std::size_t result = iconv(converter, &in, &in_left, &to, &to_left);
+  iconv_close(converter);
+  if (result == static_cast<std::size_t>(-1) || in_left != 0) return std::nullopt;
+  out.resize(out.size() - to_left);
+  return out;
+}
+
 }  // namespace mojak::core

@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,9 @@ class Utf8Converter {
   static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
   iconv_t converter_ = kNone;
 };
+
+/// \a utf8 in code page 932, when it is UTF-8 and every character of it converts; absent
+/// otherwise.
+std::optional<std::string> to_shift_jis(std::string_view utf8);
 
 }  // namespace mojak::core

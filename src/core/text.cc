@@ -1,6 +1,8 @@
 // Byte and character operations on Shift-JIS phrases.
 #include "core/text.h"
 
+#include "core/encoding.h"
+
 namespace mojak::core {
 
 std::optional<std::string_view> tail_bytes(std::string_view text, std::size_t n) {
@@ -10,10 +12,6 @@ std::optional<std::string_view> tail_bytes(std::string_view text, std::size_t n)
 }
 
 namespace {
-
-bool is_first_byte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
-}
 
 // One character of a text: its code (a two-byte character as first byte × 256 + second byte)
 // and its length in bytes; length 0 marks the end of the text.
@@ -25,7 +23,7 @@ struct Character {
 Character character_at(std::string_view text, std::size_t position) {
   if (position >= text.size() || text[position] == '\0') return {};
   const unsigned char first = static_cast<unsigned char>(text[position]);
-  if (!is_first_byte(first)) return {first, 1};
+  if (!is_lead_byte(first)) return {first, 1};
   // A first byte with nothing after it is where the text ends, not a character.
   if (position + 1 >= text.size() || text[position + 1] == '\0') return {};
   return {first * 256u + static_cast<unsigned char>(text[position + 1]), 2};

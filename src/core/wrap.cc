@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/encoding.h"
+
 namespace mojak {
 
 namespace wrapping {
@@ -126,10 +128,6 @@ std::size_t utf8_sequence(std::string_view text, char32_t& code_point) {
   return length;
 }
 
-bool is_shift_jis_lead(unsigned byte) {
-  return (byte >= 0x81 && byte <= 0x9f) || (byte >= 0xe0 && byte <= 0xfc);
-}
-
 // Whether a line may be broken before character \a b of \a characters, the rules alone
 // considered: the character before it may end a line and it may begin one.
 bool may_break_before(const std::vector<Character>& characters, std::size_t b) {
@@ -157,7 +155,7 @@ std::size_t break_point(const std::vector<Character>& characters, std::size_t st
 Character first_character(std::string_view text, Encoding encoding) {
   const unsigned lead = byte_at(text, 0);
   if (encoding == Encoding::shift_jis) {
-    if (is_shift_jis_lead(lead) && text.size() >= 2) {
+    if (core::is_lead_byte(static_cast<unsigned char>(lead)) && text.size() >= 2) {
       const Kind kind = lead >= kFirstTableLead && lead <= kLastTableLead
                             ? kShiftJisKinds[shift_jis_index(text.substr(0, 2))]
                             : Kind::ordinary;

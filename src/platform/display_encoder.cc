@@ -15,6 +15,12 @@ void append_caret(unsigned char b, std::string& out) {
   out += b == 0x7f ? '?' : static_cast<char>(b + 0x40);
 }
 
+// A C1 control (0x80 to 0x9F) as M- and the caret form of its C0 counterpart.
+void append_c1(unsigned char b, std::string& out) {
+  out += "M-";
+  append_caret(static_cast<unsigned char>(b - 0x80), out);
+}
+
 }  // namespace
 
 DisplayEncoder::DisplayEncoder(bool to_utf8, bool caret_controls)
@@ -30,13 +36,7 @@ DisplayEncoder::~DisplayEncoder() = default;
 void DisplayEncoder::encode(std::string_view bytes, bool outside_text, std::string& out) {
   const bool carets = caret_controls_ && outside_text;
   if (!converts()) {
-    for (char c : bytes) {
-      if (carets && is_control(static_cast<unsigned char>(c))) {
-        append_caret(static_cast<unsigned char>(c), out);
-      } else {
-        out += c;
-      }
-    }
+    keep_bytes(bytes, carets, out);
     return;
   }
 
@@ -77,10 +77,57 @@ void DisplayEncoder::encode(std::string_view bytes, bool outside_text, std::stri
   convert(bytes.substr(run), out);
 }
 
+void DisplayEncoder::keep_bytes(std::string_view bytes, bool carets, std::string& out) {
+  std::size_t i = 0;
+  if (holding_ && !bytes.empty()) {
+    holding_ = false;
+    if (core::is_trail_byte(static_cast<unsigned char>(bytes[0]))) {
+      out += held_;
+      out += bytes[0];
+      i = 1;
+    } else {
+      append_c1(static_cast<unsigned char>(held_), out);
+    }
+  }
+  for (; i < bytes.size(); ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (!carets || (!is_control(b) && (b < 0x80 || b > 0x9f))) {
+      out += bytes[i];
+    } else if (is_control(b)) {
+      append_caret(b, out);
+    } else if (!core::is_lead_byte(b)) {
+      append_c1(b, out);
+    } else if (i + 1 == bytes.size()) {
+      held_ = bytes[i];  // the next write may end the character
+      holding_ = true;
+    } else if (core::is_trail_byte(static_cast<unsigned char>(bytes[i + 1]))) {
+      out += bytes[i];
+      out += bytes[++i];
+    } else {
+      append_c1(b, out);
+    }
+  }
+}
+
+void DisplayEncoder::encode_native(std::string_view text, std::string& out) {
+  finish(out);
+  for (char c : text) {
+    if (is_control(static_cast<unsigned char>(c))) {
+      append_caret(static_cast<unsigned char>(c), out);
+    } else {
+      out += c;
+    }
+  }
+}
+
 void DisplayEncoder::finish(std::string& out) {
   if (!holding_) return;
   holding_ = false;
-  out += core::kReplacementCharacter;
+  if (converts()) {
+    out += core::kReplacementCharacter;
+  } else {
+    append_c1(static_cast<unsigned char>(held_), out);
+  }
 }
 
 void DisplayEncoder::convert(std::string_view characters, std::string& out) {

@@ -27,6 +27,9 @@ class DisplayEncoder {
   void encode(std::string_view bytes, bool outside_text, std::string& out);
   /// Appends what is still held: a lead byte that no trail byte followed shows as U+FFFD.
   void finish(std::string& out);
+  /// Appends \a text, already in the terminal's encoding, unconverted but for its C0 controls
+  /// and DEL, which show in caret form.
+  void encode_native(std::string_view text, std::string& out);
 
   bool converts() const { return converter_ != nullptr; }
 
@@ -34,6 +37,9 @@ class DisplayEncoder {
   /// Converts bytes that hold only whole characters; one that is not in the code page
   /// becomes U+FFFD.
   void convert(std::string_view characters, std::string& out);
+  /// The unconverted display form: the bytes as they are, but for the controls of outside text
+  /// (C0, DEL, and a byte from 0x80 to 0x9F that begins no two-byte character).
+  void keep_bytes(std::string_view bytes, bool carets, std::string& out);
 
   std::unique_ptr<core::Utf8Converter> converter_;  // null: bytes pass unconverted
   bool caret_controls_;

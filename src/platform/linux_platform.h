@@ -21,9 +21,14 @@ class TerminalMode {
   TerminalMode(const TerminalMode&) = delete;
   TerminalMode& operator=(const TerminalMode&) = delete;
 
-  /// Keys are seen at once, without Enter, and never echoed.
+  /// Keys are seen at once, without Enter, and never echoed. Entering again sets the mode anew,
+  /// as after a stop in which the shell may have set the terminal its own way.
   void enter();
+  /// Restores the saved settings, also from the background.
   void leave();
+  /// Forgets that the mode is set, without touching the terminal: it is not ours any more.
+  void forget() { active_ = false; }
+  bool active() const { return active_; }
 
  private:
   int fd_;
@@ -40,6 +45,8 @@ class ScreenChannel {
       : fd_(fd), write_through_(write_through), encoder_(encoder) {}
   /// \a outside_text: the bytes came from outside the program (a phrase, a name).
   void write(std::string_view text, bool outside_text);
+  /// Writes text that is already in the terminal's encoding, its controls still made harmless.
+  void write_native(std::string_view text);
   void flush();
   /// Flushes, and shows a character still left incomplete.
   void finish();
@@ -59,9 +66,11 @@ class LinuxPlatform : public Platform {
 
   std::time_t now() override;
   std::string local_time_text(std::time_t t) override;
-  bool read_line(std::string& line) override;
+  bool read_line(std::string& line, std::size_t limit) override;
   void write_stdout(std::string_view text) override;
   void write_stdout_data(std::string_view text) override;
+  void write_stdout_name(std::string_view text) override;
+  bool names_in_utf8() const override { return names_in_utf8_; }
   void write_console(std::string_view text) override;
   void flush_screen() override;
   std::unique_ptr<ByteSource> open_read(const std::string& name) override;
@@ -69,6 +78,7 @@ class LinuxPlatform : public Platform {
   void enter_composition_mode() override;
   void leave_composition_mode() override;
   bool key_pressed() override;
+  bool stop_pending() override;
   int pending_signal() override;
 
  private:
@@ -77,10 +87,17 @@ class LinuxPlatform : public Platform {
   void stop_if_requested();
   /// Hands everything held to both channels, standard output too.
   void flush_all();
+  /// Puts the keyboard into composition mode when the run is the terminal's foreground job: a
+  /// job in the background leaves the terminal alone until it is brought to the foreground.
+  void take_keyboard();
+  /// Gives the keyboard back, restoring the terminal.
+  void release_keyboard();
 
   int tty_fd_ = -1;  // the controlling terminal, or -1 when there is none
   TerminalMode keyboard_mode_;
+  bool names_in_utf8_ = false;
   bool in_composition_ = false;
+  bool keyboard_taken_ = false;
   bool input_signalled_ = false;  // the terminal raises SIGIO when a key arrives
   std::unique_ptr<DisplayEncoder> console_encoder_;
   std::unique_ptr<DisplayEncoder> stdout_encoder_;  // null: shared with the console, or none
@@ -91,5 +108,8 @@ class LinuxPlatform : public Platform {
 /// True when the user's locale (LC_ALL, LC_CTYPE, LANG) reads UTF-8. The program itself keeps
 /// the "C" locale: it handles bytes, and the locale only decides what a terminal is sent.
 bool locale_reads_utf8();
+
+/// Ends the process by \a signal, with its default action, as a program that a signal killed.
+[[noreturn]] void end_by_signal(int signal);
 
 }  // namespace mojak

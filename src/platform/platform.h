@@ -34,15 +34,20 @@ class Platform {
   /// Local date and time of \a t as "%a %b %d %H:%M:%S %Y\n".
   virtual std::string local_time_text(std::time_t t) = 0;
 
-  /// Reads one line of standard input without its line end; false when input is exhausted
-  /// before any byte of a line.
-  virtual bool read_line(std::string& line) = 0;
+  /// Reads one line of standard input without its line end, but no more than \a limit bytes of
+  /// it (the rest stays unread); false when input is exhausted before any byte of a line.
+  virtual bool read_line(std::string& line, std::size_t limit) = 0;
 
   /// Writes the program's own text (prompts, banners, messages) to standard output.
   virtual void write_stdout(std::string_view text) = 0;
   /// Writes text that came from outside (a phrase, a mark, a name, a directive line) to
   /// standard output.
   virtual void write_stdout_data(std::string_view text) = 0;
+  /// Writes a name the user gave (an argument, a typed file name) to standard output as it was
+  /// given: in the user's encoding, which may not be the program's Shift-JIS.
+  virtual void write_stdout_name(std::string_view text) { write_stdout_data(text); }
+  /// True when the names the user gives are UTF-8 (the user's locale reads UTF-8).
+  virtual bool names_in_utf8() const { return false; }
   /// Writes generated text to the console, which reaches the screen even when standard output
   /// is redirected.
   virtual void write_console(std::string_view text) = 0;
@@ -58,10 +63,15 @@ class Platform {
   /// restores the terminal as it was. Both are harmless to repeat.
   virtual void enter_composition_mode() = 0;
   virtual void leave_composition_mode() = 0;
-  /// Polls the keyboard without waiting; a waiting key press is read whole and discarded.
+  /// Polls the keyboard without waiting; a waiting key press is read whole and discarded. A
+  /// stop asked for (stop_pending) is taken here.
   virtual bool key_pressed() = 0;
+  /// True when the user asked to stop the run (Ctrl-Z): the next key_pressed() stops it, so
+  /// what the run holds unwritten should be written first.
+  virtual bool stop_pending() { return false; }
 
-  /// The number of a terminating signal that has arrived (SIGINT, SIGTERM, SIGHUP), or 0.
+  /// The number of a terminating signal that has arrived (SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+  /// every other whose default action ends the process), or 0.
   virtual int pending_signal() = 0;
 };
 
