@@ -8,7 +8,10 @@
 option(MOJAK_DEBIAN_BUILDFLAGS "Compile and link with Debian's build flags, as for the packages"
   OFF)
 if(MOJAK_DEBIAN_BUILDFLAGS)
-  find_program(MOJAK_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+  find_program(MOJAK_DPKG_BUILDFLAGS dpkg-buildflags)
+  if(NOT MOJAK_DPKG_BUILDFLAGS)
+    message(FATAL_ERROR "MOJAK_DEBIAN_BUILDFLAGS needs dpkg-buildflags (package dpkg-dev)")
+  endif()
   set(maint_options "$ENV{DEB_BUILD_MAINT_OPTIONS}")
   if(maint_options STREQUAL "")
     set(maint_options "hardening=+all")
@@ -18,7 +21,10 @@ if(MOJAK_DEBIAN_BUILDFLAGS)
       COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=${maint_options}
         DEB_${flags}_MAINT_STRIP=-g ${MOJAK_DPKG_BUILDFLAGS} --get ${flags}
       OUTPUT_VARIABLE MOJAK_DEB_${flags} OUTPUT_STRIP_TRAILING_WHITESPACE
-      COMMAND_ERROR_IS_FATAL ANY)
+      RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "dpkg-buildflags --get ${flags} failed: ${status}")
+    endif()
   endforeach()
   # CMake has no variable of its own for the preprocessor's flags.
   string(APPEND CMAKE_CXX_FLAGS " ${MOJAK_DEB_CPPFLAGS} ${MOJAK_DEB_CXXFLAGS}")
@@ -69,10 +75,12 @@ mojak_gzip(${CMAKE_BINARY_DIR}/packaging/changelog.Debian
 list(APPEND MOJAK_COMPRESSED_FILES ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
 add_custom_target(compressed_files ALL DEPENDS ${MOJAK_COMPRESSED_FILES})
 
-# The components packaged, and their packages.
-set(MOJAK_DEB_COMPONENTS mojak dev)
-set(MOJAK_DEB_PACKAGES mojak libmojak-dev)
-foreach(component package IN ZIP_LISTS MOJAK_DEB_COMPONENTS MOJAK_DEB_PACKAGES)
+# The components packaged, each as component:package.
+set(MOJAK_DEB_COMPONENTS mojak:mojak dev:libmojak-dev)
+foreach(pair IN LISTS MOJAK_DEB_COMPONENTS)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 component)
+  list(GET pair 1 package)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright
       ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
@@ -92,7 +100,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 # The shared library is left out: see the README on the packaged library.
-set(CPACK_COMPONENTS_ALL ${MOJAK_DEB_COMPONENTS})
+set(CPACK_COMPONENTS_ALL mojak dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${MOJAK_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MOJAK_MAINTAINER})
@@ -129,12 +137,13 @@ This package holds the C++ header, the static library, a CMake package
 
 # A Debian package installs under /usr: the build must have been configured for it, so that the
 # library lands in the multiarch folder and the programs' last resort for the data is /usr.
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/packaging/cpack-project.cmake CONTENT [[
+string(CONFIGURE [[
 if(CPACK_GENERATOR STREQUAL "DEB" AND NOT "@CMAKE_INSTALL_PREFIX@" STREQUAL "/usr")
   message(FATAL_ERROR "The Debian packages install under /usr: configure this build with "
     "-DCMAKE_INSTALL_PREFIX=/usr (it has @CMAKE_INSTALL_PREFIX@)")
 endif()
-]] @ONLY)
+]] MOJAK_CPACK_PROJECT @ONLY)
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/cpack-project.cmake "${MOJAK_CPACK_PROJECT}")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/cpack-project.cmake)
 
 include(CPack)

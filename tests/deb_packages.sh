@@ -31,8 +31,8 @@ run() {
 
 build=$scratch/build
 run configure.log cmake -S "$source" -B "$build" -G "$generator" -DCMAKE_CXX_COMPILER="$compiler" \
-  -DCMAKE_INSTALL_PREFIX=/usr -DMOJAK_DEBIAN_BUILDFLAGS=ON -DMOJAK_TESTS=OFF \
-  -DMOJAK_BENCHMARKS=OFF
+  -DCMAKE_INSTALL_PREFIX=/usr -DMOJAK_DEBIAN_BUILDFLAGS=ON -DMOJAK_BUILD_TESTS=OFF \
+  -DMOJAK_BUILD_BENCHMARKS=OFF
 run build.log cmake --build "$build" --parallel "$(nproc)"
 run cpack.log env -C "$build" cpack -G DEB
 
