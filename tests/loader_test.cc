@@ -211,9 +211,9 @@ std::unique_ptr<Opened> open_both(const std::string& typed,
 
 TEST(OpenFiles, NamesAreCompletedAsTyped) {
   struct Case {
-    const char* typed;
-    const char* dictionary;
-    const char* output;
+    std::string typed;
+    std::string dictionary;
+    std::string output;
   } cases[] = {
       {"\n\n", "mojak.mj1", "mojak.txt"},                  // Enter takes the defaults
       {"", "mojak.mj1", "mojak.txt"},                      // so does an exhausted input
@@ -221,6 +221,11 @@ TEST(OpenFiles, NamesAreCompletedAsTyped) {
       {"dict.txt\r\nout.txt\r\n", "dict.txt", "out.txt"},  // the line end is not part of a name
       {"my.d/dict\nx\n", "my.d/dict", "x"},                // a dot in a directory part counts
       {" dict \n out\n", " dict .mj1", " out"},            // blanks are kept
+      // A name ends at its first NUL byte, for opening and for the record alike.
+      {std::string("a\0zzz\nout\0.txt\n", 16), "a.mj1", "out"},
+      // Names that fill their room of 81 bytes, the CR before a line feed not counted.
+      {std::string(77, 'd') + ".mj1\n" + std::string(81, 'o') + "\r\n",
+       std::string(77, 'd') + ".mj1", std::string(81, 'o')},
   };
   for (const Case& c : cases) {
     auto o = open_both(c.typed, {c.dictionary});
