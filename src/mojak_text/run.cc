@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mojak/mojak.h"
 #include "mojak_text/formats.h"
@@ -31,18 +33,28 @@ void report(const std::string& message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// Something by that name is here; a name that cannot be looked at for another reason counts as
+// present, so that loading it reports why.
+bool present(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 // The default name is looked for in the current directory and then where the dictionary is
-// installed; a name the user gave is taken as it is, ".mj1" added when its last part has no dot.
+// installed. A name the user gave gets ".mj1" when its last part has no dot; one without a slash
+// that is nothing here is looked for among the installed dictionaries, and is taken as it is
+// when it is not there either, so that the error names what was typed.
 std::string dictionary_path(const std::string& given) {
-  if (given.empty()) {
-    struct stat st;
-    if (stat(kDefaultDictionary, &st) == 0 || errno != ENOENT) return kDefaultDictionary;
-    return Dictionary::installed_path();
-  }
+  if (given.empty())
+    return present(kDefaultDictionary) ? kDefaultDictionary : Dictionary::installed_path();
   const std::size_t slash = given.rfind('/');
   const std::string_view last =
       std::string_view(given).substr(slash == std::string::npos ? 0 : slash + 1);
-  return last.find('.') == std::string_view::npos ? given + ".mj1" : given;
+  const std::string file = last.find('.') == std::string_view::npos ? given + ".mj1" : given;
+  if (slash != std::string::npos || present(file)) return file;
+  const std::string installed = Dictionary::installed_folder() + "/" + file;
+  struct stat st;
+  return stat(installed.c_str(), &st) == 0 ? installed : file;
 }
 
 // A dictionary line may hold control bytes; on standard error they are shown in caret form, so
@@ -68,10 +80,19 @@ int write_and_exit(const std::string& text) {
   return 0;
 }
 
+// One line a dictionary: its name, a tab, and what it says of itself.
+int list_dictionaries() {
+  std::string text;
+  for (const InstalledDictionary& d : Dictionary::list_installed())
+    text += d.name + "\t" + shown(d.description) + "\n";
+  return write_and_exit(text);
+}
+
 int compose_text(const Options& options) {
   // The dictionary is loaded before the output file is opened, so that a run that cannot
   // start leaves no file behind.
-  const Dictionary dictionary = Dictionary::load(dictionary_path(options.dictionary));
+  const Dictionary dictionary =
+      Dictionary::load(dictionary_path(options.dictionary), options.dictionary_encoding);
   for (const Warning& w : dictionary.warnings())
     report(w.file + ":" + std::to_string(w.line) + ": setting ignored: " + shown(w.text));
   int fd = STDOUT_FILENO;
@@ -94,6 +115,36 @@ int compose_text(const Options& options) {
   return 0;
 }
 
+// Each file's report in the form editors and CI read, FILE:LINE: message, on standard output;
+// a file that cannot be read is told on standard error, and the others are still checked.
+int check_dictionaries(const Options& options) {
+  std::vector<std::string> files = options.check_files;
+  if (files.empty()) files.push_back(dictionary_path(options.dictionary));
+  Writer out(STDOUT_FILENO, "");
+  bool reported = false;
+  for (const std::string& file : files) {
+    CheckReport found;
+    try {
+      found = check_dictionary(file, options.dictionary_encoding);
+    } catch (const Error& e) {
+      report(e.what());
+      reported = true;
+      continue;
+    }
+    reported = reported || !found.problems.empty();
+    std::vector<Finding> lines = std::move(found.problems);
+    if (options.verbose) {
+      lines.insert(lines.end(), found.predicates.begin(), found.predicates.end());
+      std::stable_sort(lines.begin(), lines.end(),
+                       [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    }
+    for (const Finding& f : lines)
+      out.put(shown(f.file + ":" + std::to_string(f.line) + ": " + f.message) + "\n");
+  }
+  out.close();
+  return reported ? kFailure : 0;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -108,8 +159,12 @@ int run(int argc, char** argv) {
         return write_and_exit(help_text());
       case Request::Action::version:
         return write_and_exit("mojak-text " + std::string(version()) + "\n");
+      case Request::Action::list_dictionaries:
+        return list_dictionaries();
       case Request::Action::run:
         return compose_text(request.options);
+      case Request::Action::check:
+        return check_dictionaries(request.options);
     }
   } catch (const std::bad_alloc&) {
     report("out of memory");
