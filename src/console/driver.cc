@@ -70,15 +70,14 @@ struct RunSink {
   void phrase(std::uint32_t id) { put_phrase(run, texts.text(id)); }
 };
 
-// Into the file alone, when no text holds a line feed: each text is copied from the dictionary's
+// Into the file alone, when no text holds a line feed: each text is copied from the prepared
 // texts straight into the file's block.
 struct FileSink {
-  Run& run;
-  FileStream& file;
+  FileStream::Appender file;
   const core::PhraseTexts& texts;
   void phrase(std::uint32_t id) {
     static_assert(core::kTextSlack >= FileStream::kPieceSize);
-    if (!file.write_padded(texts.text(id))) fatal_error(run, messages::kWriteFailed);
+    file.append(texts.text(id));
   }
 };
 
@@ -110,8 +109,9 @@ void compose(Run& run) {
 void write_sentence(Run& run) {
   core::Composition& c = *run.composition;
   if (run.output_mode == OutputMode::FileOnly && run.plain_phrases) {
-    FileSink sink{run, run.output_file, c.texts};
+    FileSink sink{FileStream::Appender(run.output_file), c.texts};
     core::compose_sentence(c, sink);
+    sink.file.done();
   } else {
     RunSink sink{run, c.texts};
     core::compose_sentence(c, sink);

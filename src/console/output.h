@@ -47,18 +47,51 @@ class FileStream {
     filled_ += n;
     return true;
   }
-  /// write_plain() for a text followed by at least kPieceSize readable bytes: it is copied in
-  /// pieces of that size, the last one running on past the text into the spare room.
+  /// write_plain() for a text followed by at least kPieceSize readable bytes (see Appender).
   bool write_padded(std::string_view text) {
-    const std::size_t n = text.size();
-    if (!fits(n)) return write_lines(text);
-    char* to = buffer_.get() + filled_;
-    for (std::size_t copied = 0; copied < n; copied += kPieceSize)
-      std::memcpy(to + copied, text.data() + copied, kPieceSize);
-    filled_ += n;
+    Appender appender(*this);
+    appender.append(text);
     return true;
   }
   static constexpr std::size_t kPieceSize = 32;
+
+  /// Writes texts that hold no line feed straight into the block, each followed by at least
+  /// kPieceSize readable bytes: a text is copied in pieces of that size, the last one running on
+  /// past it into the spare room. The appender keeps the block's fill while it writes (nothing
+  /// else may write to the stream meanwhile) and hands it back when it is done or destroyed.
+  class Appender {
+   public:
+    explicit Appender(FileStream& stream) : stream_(stream) { take(); }
+    ~Appender() { done(); }
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    void append(std::string_view text) {
+      const std::size_t n = text.size();
+      if (n > static_cast<std::size_t>(end_ - to_)) make_room(n);
+      std::memcpy(to_, text.data(), kPieceSize);
+      for (std::size_t copied = kPieceSize; copied < n; copied += kPieceSize)
+        std::memcpy(to_ + copied, text.data() + copied, kPieceSize);
+      to_ += n;
+    }
+    void done() { stream_.filled_ = static_cast<std::size_t>(to_ - stream_.buffer_.get()); }
+
+   private:
+    // The next byte's place, and the last place where a text may end with the spare room
+    // still behind it.
+    void take() {
+      to_ = stream_.buffer_.get() + stream_.filled_;
+      end_ = stream_.buffer_.get() + stream_.capacity_ - kSpare;
+    }
+    void make_room(std::size_t n) {
+      done();
+      stream_.reserve(n);
+      take();
+    }
+    FileStream& stream_;
+    char* to_;
+    char* end_;
+  };
   /// A sentence ends here: a full block is written up to the last paragraph's end it holds,
   /// or up to here when it holds none. False if that fails.
   bool end_sentence() { return filled_ < kBlock || write_block(); }
