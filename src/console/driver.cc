@@ -104,17 +104,29 @@ void compose(Run& run) {
   }
 }
 
+// One function for each sink, each with everything it calls inlined into it: the picks, the
+// checks and the copies of a sentence. Link-time optimisation would otherwise leave them out
+// of line once the whole program's inlining has used up its room, at a seventh more
+// instructions a sentence.
+[[gnu::noinline, gnu::flatten]] void compose_into_file(Run& run) {
+  core::Composition& c = *run.composition;
+  FileSink sink{FileStream::Appender(run.output_file), c.texts};
+  core::compose_sentence(c, sink);
+}
+
+[[gnu::noinline, gnu::flatten]] void compose_into_places(Run& run) {
+  core::Composition& c = *run.composition;
+  RunSink sink{run, c.texts};
+  core::compose_sentence(c, sink);
+}
+
 }  // namespace
 
 void write_sentence(Run& run) {
-  core::Composition& c = *run.composition;
   if (run.output_mode == OutputMode::FileOnly && run.plain_phrases) {
-    FileSink sink{FileStream::Appender(run.output_file), c.texts};
-    core::compose_sentence(c, sink);
-    sink.file.done();
+    compose_into_file(run);
   } else {
-    RunSink sink{run, c.texts};
-    core::compose_sentence(c, sink);
+    compose_into_places(run);
   }
   if (!run.output_file.end_sentence()) fatal_error(run, messages::kWriteFailed);
 }
