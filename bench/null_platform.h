@@ -29,6 +29,11 @@ class NullPlatform : public Platform {
   void leave_composition_mode() override {}
   bool key_pressed() override { return false; }
   int pending_signal() override { return 0; }
+  // As with no terminal: nothing to do between sentences.
+  const volatile std::sig_atomic_t* pending_flag() const override { return &nothing_pending_; }
+
+ private:
+  std::sig_atomic_t nothing_pending_ = 0;
 };
 
 }  // namespace mojak::bench

@@ -85,6 +85,7 @@ void compose(Run& run) {
   RunSettings& s = run.settings;
   int sentences = 0;
   run.platform.enter_composition_mode();
+  const volatile std::sig_atomic_t* pending = run.platform.pending_flag();
   for (;;) {
     write_sentence(run);
     if (++sentences == s.sn) {
@@ -94,7 +95,8 @@ void compose(Run& run) {
       if (s.screen_off) run.platform.write_stdout(".");
       if (s.paragraph_limit != 0 && --s.paragraph_limit <= 0) return;
     }
-    core::end_sentence(*run.composition);  // every counter above 0 drops by one
+    core::end_sentence(*run.composition);               // every counter above 0 drops by one
+    if (pending != nullptr && *pending == 0) continue;  // the calls below would do nothing
     run.platform.flush_screen();
     end_if_signalled(run);
     // A stopped run may never be continued: what the screen has shown is in the file first.

@@ -517,6 +517,12 @@ bool LinuxPlatform::key_pressed() {
 
 int LinuxPlatform::pending_signal() { return g_signal; }
 
+const volatile std::sig_atomic_t* LinuxPlatform::pending_flag() const {
+  // Without a terminal the screen is never flushed between sentences, no stop is caught and no
+  // key is polled: only a terminating signal needs the run, and it is noted in g_signal.
+  return tty_fd_ < 0 ? &g_signal : nullptr;
+}
+
 void end_by_signal(int signal) {
   std::signal(signal, SIG_DFL);
   sigset_t only;

@@ -80,6 +80,7 @@ class LinuxPlatform : public Platform {
   bool key_pressed() override;
   bool stop_pending() override;
   int pending_signal() override;
+  const volatile std::sig_atomic_t* pending_flag() const override;
 
  private:
   /// Ctrl-Z during composition: stops with the terminal as it was found, and takes up

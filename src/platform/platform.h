@@ -3,6 +3,7 @@
 // hand the run a scripted one.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <ctime>
 #include <memory>
@@ -73,6 +74,12 @@ class Platform {
   /// The number of a terminating signal that has arrived (SIGINT, SIGTERM, SIGHUP, SIGQUIT and
   /// every other whose default action ends the process), or 0.
   virtual int pending_signal() = 0;
+
+  /// Null, or a word that stays zero for as long as the calls made after each sentence
+  /// (flush_screen, pending_signal, stop_pending and key_pressed) would do nothing and report
+  /// nothing, so that the run may leave them out; a signal handler sets it. It stays in place
+  /// while the platform lives.
+  virtual const volatile std::sig_atomic_t* pending_flag() const { return nullptr; }
 };
 
 }  // namespace mojak
