@@ -86,32 +86,22 @@ void compose(Run& run) {
   int sentences = 0;
   run.platform.enter_composition_mode();
   const volatile std::sig_atomic_t* pending = run.platform.pending_flag();
-  // Into the file alone, with nothing but a signal to look at between sentences, the file's
-  // blocks are written while the next ones are composed. The dots wait for the writes before
-  // them, and every call after a sentence for all writes so far, so that the screen and the
-  // file end as they would with each write made at once.
-  if (pending != nullptr && run.output_mode == OutputMode::FileOnly)
-    run.output_file.overlap_writes();
-  const auto settle = [&run] {
-    if (!run.output_file.written()) file_write_failed(run);
-    show_dots(run);
-  };
   for (;;) {
     write_sentence(run);
     if (++sentences == s.sn) {
       put_text(run, "\n\n");
-      if (!run.output_file.end_paragraph()) file_write_failed(run);
+      if (!run.output_file.end_paragraph()) fatal_error(run, messages::kWriteFailed);
       sentences = 0;
-      show_dots(run);
-      if (s.paragraph_limit != 0 && --s.paragraph_limit <= 0) return settle();
+      if (s.screen_off) run.platform.write_stdout(".");
+      if (s.paragraph_limit != 0 && --s.paragraph_limit <= 0) return;
     }
     core::end_sentence(*run.composition);               // every counter above 0 drops by one
     if (pending != nullptr && *pending == 0) continue;  // the calls below would do nothing
-    settle();
     run.platform.flush_screen();
     end_if_signalled(run);
     // A stopped run may never be continued: what the screen has shown is in the file first.
-    if (run.platform.stop_pending() && !run.output_file.flush()) file_write_failed(run);
+    if (run.platform.stop_pending() && !run.output_file.flush())
+      fatal_error(run, messages::kWriteFailed);
     if (run.platform.key_pressed()) return;
   }
 }
@@ -140,7 +130,7 @@ void write_sentence(Run& run) {
   } else {
     compose_into_places(run);
   }
-  if (!run.output_file.end_sentence()) file_write_failed(run);
+  if (!run.output_file.end_sentence()) fatal_error(run, messages::kWriteFailed);
 }
 
 int run_program(Platform& platform, const std::vector<std::string>& arguments) {
@@ -151,7 +141,7 @@ int run_program(Platform& platform, const std::vector<std::string>& arguments) {
     compose(run);
     put_text(run, "\n\n");
     // A file whose last bytes cannot be written is a failed write, not a success.
-    if (!run.output_file.close()) file_write_failed(run);
+    if (!run.output_file.close()) fatal_error(run, messages::kWriteFailed);
   } catch (const ProgramExit& exit) {
     status = exit.status;
   } catch (const std::bad_alloc&) {

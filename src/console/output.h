@@ -27,24 +27,8 @@ struct ProgramExit {
 /// at once interleave whole paragraphs.
 class FileStream {
  public:
-  FileStream();
-  ~FileStream();
-  FileStream(const FileStream&) = delete;
-  FileStream& operator=(const FileStream&) = delete;
-
   bool is_open() const { return file_ != nullptr; }
   void open(std::unique_ptr<OutputFile> file);
-  /// From now on each block is written by a thread of the stream's own while the text after it
-  /// is composed. A block that failed is reported by the call that hands over the next one,
-  /// or that flushes, or by written(); the stream then holds what it would have held had the
-  /// failed write been made at once, so that it ends as it would have.
-  void overlap_writes();
-  /// False once a block handed to the thread has failed; waits for the block in hand.
-  bool written() { return settle(); }
-  /// The paragraphs (counted by end_paragraph) that every write before their ends is known to
-  /// have taken: all of them when each write is made at once, and so far as the thread's
-  /// blocks are known to be written otherwise.
-  std::uint64_t paragraphs_written() const;
   /// False when a byte could not be written.
   bool write(std::string_view text) {
     // Most texts are phrases, which fit and hold no line feed.
@@ -114,9 +98,7 @@ class FileStream {
   /// A paragraph ends here: a full block is written. False if that fails.
   bool end_paragraph() {
     paragraph_end_ = filled_;
-    if (filled_ >= kBlock && !(overlapped_ ? hand_over(filled_) : flush())) return false;
-    ++paragraphs_;
-    return true;
+    return filled_ < kBlock || flush();
   }
   /// Hands everything held to the file; false if that fails.
   bool flush();
@@ -131,13 +113,6 @@ class FileStream {
   bool fits(std::size_t n) const { return n + kSpare <= capacity_ - filled_; }
   bool write_lines(std::string_view text);
   bool write_block();
-  // The writes of a thread of its own: its state, and the block it writes.
-  struct Writer;
-  // Gives the thread the first \a upto bytes held, keeping the rest; false if the block handed
-  // over before failed.
-  bool hand_over(std::size_t upto);
-  // Waits until the thread is done with its block; false if that block failed.
-  bool settle();
   /// Makes room for at least \a n more bytes and the spare room after them.
   void reserve(std::size_t n);
   std::unique_ptr<OutputFile> file_;
@@ -145,26 +120,12 @@ class FileStream {
   std::size_t capacity_ = 0;  // bytes the buffer holds room for, spare room included
   std::size_t filled_ = 0;
   std::size_t paragraph_end_ = 0;  // the end of the last whole paragraph held, or 0
-  std::unique_ptr<Writer> writer_;
-  bool overlapped_ = false;
-  // Bytes held on from before the block in the thread's hands: had that block been written at
-  // once and failed, these would be all the stream held.
-  std::size_t kept_ = 0;
-  std::uint64_t paragraphs_ = 0;  // paragraph ends so far
-  bool failed_ = false;           // a block in the thread's hands failed
-  std::uint64_t paragraphs_before_failure_ = 0;
 };
 
 /// Writes the program's own text to the places that the run's OutputMode names.
 void put_text(Run& run, std::string_view text);
 /// Writes generated text (phrases and full-stop marks) to the places the OutputMode names.
 void put_phrase(Run& run, std::string_view text);
-/// With the screen off, shows the dot of each paragraph that the output file is known to hold
-/// so far as its writes go (see FileStream::paragraphs_written).
-void show_dots(Run& run);
-/// A write to the output file failed: shows the dots of the paragraphs before the failure and
-/// ends the run as fatal_error does.
-[[noreturn]] void file_write_failed(Run& run);
 /// Ends the run when a terminating signal has arrived, keeping everything written so far.
 void end_if_signalled(Run& run);
 /// Prints \a message, a bell and a line feed on standard output and ends the run with status 1.

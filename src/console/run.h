@@ -42,8 +42,6 @@ struct Run {
   /// No phrase or mark that composition writes holds a line feed, so none needs a CR.
   bool plain_phrases = false;
   FileStream output_file;
-  /// The paragraphs whose dot the screen has shown (with the screen off).
-  std::uint64_t dots_shown = 0;
 };
 
 /// Composes one sentence into the places that the run's OutputMode names; a failed write to the
