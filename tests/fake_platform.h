@@ -69,6 +69,8 @@ std::unique_ptr<core::PreparedDictionary> prepared_dictionary(const std::string&
                                                               bool warnings_allowed = false);
 /// UTF-8 text as its Shift-JIS (CP932) bytes; fails the test if it cannot be converted.
 std::string sjis(std::string_view utf8);
+/// Shift-JIS (CP932) bytes as UTF-8; fails the test if they cannot be converted.
+std::string utf8_from_sjis(std::string_view shift_jis);
 /// A dictionary file from UTF-8 lines: converted to Shift-JIS, each line ended by CR LF.
 std::string dictionary_file(const std::vector<std::string>& utf8_lines);
 /// The screen banner as the program shows it.

@@ -1,7 +1,6 @@
 // The library's public face: the same seed gives the console program's text, lengths and their
 // cut, encodings, errors and warnings, and composers side by side.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <fstream>
 #include <iterator>
@@ -21,20 +20,6 @@ std::string read_file(const char* path) {
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in) << path;
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string utf8(std::string_view shift_jis) {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  std::string input(shift_jis);
-  std::string output(input.size() * 3 + 4, '\0');
-  char* in = input.data();
-  std::size_t in_left = input.size();
-  char* out = output.data();
-  std::size_t out_left = output.size();
-  EXPECT_NE(iconv(cd, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
-  iconv_close(cd);
-  output.resize(output.size() - out_left);
-  return output;
 }
 
 // The paragraphs that the console program writes into its file with the clock at \a clock.
@@ -217,7 +202,7 @@ TEST(Library, TextIsUtf8OrTheDictionarysOwnBytes) {
   const std::string bytes = read_file(MOJAK_SHIPPED_DICTIONARY);
   const Dictionary dictionary = Dictionary::parse(bytes);
   const std::string shift_jis = compose(dictionary, Length::paragraphs(3), 11, Encoding::shift_jis);
-  EXPECT_EQ(compose(dictionary, Length::paragraphs(3), 11), utf8(shift_jis));
+  EXPECT_EQ(compose(dictionary, Length::paragraphs(3), 11), testing::utf8_from_sjis(shift_jis));
   Composer composer(dictionary, 11);
   const std::string sentence = composer.sentence(Encoding::shift_jis);
   EXPECT_EQ(shift_jis.substr(0, sentence.size()), sentence);

@@ -608,6 +608,16 @@ TEST_F(MojakText, WithoutADictionaryHereReadsTheInstalledOne) {
   EXPECT_FALSE(std::filesystem::exists(cwd_ / "out.txt"));
 }
 
+// The list of the installed dictionaries is worked out in a test of its own, on an install.
+TEST_F(MojakText, ReportsAnInstalledFolderItCannotList) {
+  const std::string folder = Dictionary::installed_folder();
+  if (std::filesystem::exists(folder)) GTEST_SKIP() << "dictionaries are installed";
+  const Finished f = text({"--list-dictionaries"});
+  EXPECT_EQ(f.status, 1);
+  EXPECT_EQ(f.out, "");
+  EXPECT_EQ(f.err, "mojak-text: " + folder + ": " + std::strerror(ENOENT) + "\n");
+}
+
 TEST_F(MojakText, ReportsAFailedWrite) {
   put_dictionary("fix.mj1", same_sentence());
   std::filesystem::create_directory(cwd_ / "dir.d");
@@ -672,7 +682,7 @@ TEST_F(MojakText, PrintsItsHelpAndVersion) {
     for (const char* option :
          {"-i, --dictionary=FILE", "-p, --paragraphs=N", "-S, --sentences=N", "-c, --chars=N",
           "--seed=N", "-e, --encoding=ENC", "-w, --width=N", "--indent", "-f, --format=FMT",
-          "-o, --output=FILE", "-h, --help", "-V, --version"})
+          "-o, --output=FILE", "--list-dictionaries", "-h, --help", "-V, --version"})
       EXPECT_NE(f.out.find(option), std::string::npos) << option;
   }
   for (const Arguments& arguments : {Arguments{"--version"}, Arguments{"-V", "stray"}}) {

@@ -29,6 +29,7 @@ namespace mojak::core {
 namespace {
 
 using testing::sjis;
+using testing::utf8_from_sjis;
 
 constexpr int kTimeoutMs = 20000;
 
@@ -70,19 +71,6 @@ std::string read_file(const std::string& path) {
 bool exists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
-}
-
-std::string utf8_from_sjis(const std::string& bytes) {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  std::string in = bytes, out(bytes.size() * 3 + 4, '\0');
-  char* from = in.data();
-  char* to = out.data();
-  std::size_t from_left = in.size(), to_left = out.size();
-  const std::size_t result = iconv(cd, &from, &from_left, &to, &to_left);
-  iconv_close(cd);
-  EXPECT_NE(result, static_cast<std::size_t>(-1));
-  out.resize(out.size() - to_left);
-  return out;
 }
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to) {

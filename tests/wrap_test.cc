@@ -3,7 +3,6 @@
 #include "core/wrap.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <climits>
@@ -13,31 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "fake_platform.h"
+
 namespace mojak {
 namespace {
 
 using wrapping::Kind;
 using wrapping::TableEntry;
 
-// UTF-8 text in Shift-JIS (code page 932), through iconv.
-std::string to_shift_jis(std::string_view utf8) {
-  iconv_t converter = iconv_open("CP932", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    ADD_FAILURE() << "iconv cannot convert UTF-8 to CP932";
-    return {};
-  }
-  std::string input(utf8);
-  std::string output(input.size() * 2 + 4, '\0');
-  char* in = input.data();
-  std::size_t in_left = input.size();
-  char* out = output.data();
-  std::size_t out_left = output.size();
-  const std::size_t result = iconv(converter, &in, &in_left, &out, &out_left);
-  iconv_close(converter);
-  EXPECT_NE(result, static_cast<std::size_t>(-1)) << "not in CP932: " << utf8;
-  output.resize(output.size() - out_left);
-  return output;
-}
+std::string to_shift_jis(std::string_view utf8) { return testing::sjis(utf8); }
 
 std::vector<std::string> to_shift_jis(const std::vector<std::string>& utf8_lines) {
   std::vector<std::string> lines;

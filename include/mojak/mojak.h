@@ -57,6 +57,13 @@ struct Warning {
   std::string text;  // the line as written, in UTF-8, without its line end
 };
 
+/// A dictionary installed with the library, as Dictionary::list_installed() finds it.
+struct InstalledDictionary {
+  std::string name;         // the file's name without ".mj1", as Dictionary::installed() takes it
+  std::string path;         // where the file is
+  std::string description;  // its first comment line, in UTF-8 (empty when it has none)
+};
+
 /// A loaded dictionary. It never changes once loaded; copies share it, and several composers
 /// may use one dictionary side by side.
 class Dictionary {
@@ -70,6 +77,13 @@ class Dictionary {
   static Dictionary installed(std::string_view name = "mojak");
   /// Where the dictionary installed under \a name is (".mj1" is added).
   static std::string installed_path(std::string_view name = "mojak");
+  /// The folder of the installed dictionaries: the one that holds installed_path().
+  static std::string installed_folder();
+  /// The ".mj1" files of installed_folder(), sorted by name. A file's description is the text
+  /// after the quote mark of its first comment line, when that line comes before its first
+  /// phrase or section end, without the spaces around it. Throws Error (cannot_read) when the
+  /// folder cannot be read.
+  static std::vector<InstalledDictionary> list_installed();
 
   /// The name of the file it was read from, as given.
   const std::string& name() const;

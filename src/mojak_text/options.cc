@@ -13,9 +13,9 @@ namespace mojak::text {
 namespace {
 
 // Values of the options that have no short form.
-enum : int { kSeed = 256, kIndent };
+enum : int { kSeed = 256, kIndent, kListDictionaries };
 
-constexpr std::array<option, 13> kLongOptions{{
+constexpr std::array<option, 14> kLongOptions{{
     {"dictionary", required_argument, nullptr, 'i'},
     {"paragraphs", required_argument, nullptr, 'p'},
     {"sentences", required_argument, nullptr, 'S'},
@@ -28,6 +28,7 @@ constexpr std::array<option, 13> kLongOptions{{
     {"output", required_argument, nullptr, 'o'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
+    {"list-dictionaries", no_argument, nullptr, kListDictionaries},
     {nullptr, 0, nullptr, 0},
 }};
 // The leading ':' makes a missing value come back as ':' rather than '?'.
@@ -132,6 +133,9 @@ Request read_options(int argc, char** argv) {
       case 'V':
         request.action = Request::Action::version;
         return request;
+      case kListDictionaries:
+        request.action = Request::Action::list_dictionaries;
+        return request;
       case '?':
         return usage_error(refused(optopt, argv[optind - 1]));
       case ':':
@@ -199,11 +203,10 @@ std::string help_text() {
          "standard output.\n"
          "\n"
          "  -i, --dictionary=FILE  read the phrases from FILE (.mj1 is added when the\n"
-         "                           name's last part has no dot); default: mojak.mj1 in\n"
-         "                           the current directory, or else\n"
-         "                           " +
-         Dictionary::installed_path() +
-         "\n"
+         "                           name's last part has no dot); a name without a\n"
+         "                           slash that is no file here is looked for among the\n"
+         "                           installed dictionaries; default: mojak.mj1 in the\n"
+         "                           current directory, or else the installed one\n"
          "  -p, --paragraphs=N     write N paragraphs (default 1)\n"
          "  -S, --sentences=N      write N sentences, in paragraphs as long as the\n"
          "                           dictionary makes them\n"
@@ -215,6 +218,7 @@ std::string help_text() {
          "  -w, --width=N          wrap each paragraph at N full-width characters (plain)\n"
          "      --indent           begin each paragraph with an ideographic space (plain)\n"
          "  -o, --output=FILE      write to FILE instead of standard output\n"
+         "      --list-dictionaries  list the installed dictionaries and exit\n"
          "  -h, --help             display this help and exit\n"
          "  -V, --version          output version information and exit\n"
          "\n"
@@ -223,6 +227,10 @@ std::string help_text() {
          ". --paragraphs, --sentences and\n"
          "--chars exclude each other. Without --seed the generator starts from the\n"
          "clock's seconds, as mojak's does.\n"
+         "\n"
+         "The installed dictionaries lie in " +
+         Dictionary::installed_folder() +
+         ".\n"
          "\n"
          "Exit status: 0 on success, 1 when the dictionary cannot be loaded or the text\n"
          "cannot be written, 2 for a usage error.\n";

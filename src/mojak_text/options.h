@@ -29,7 +29,7 @@ inline constexpr std::uint64_t kMaxCount = 1000000000;
 
 /// What the command line asks for.
 struct Request {
-  enum class Action { run, help, version, usage_error };
+  enum class Action { run, help, version, list_dictionaries, usage_error };
   Action action = Action::run;
   Options options;
   std::string error;  // usage_error: what is wrong, without the program's name

@@ -31,18 +31,28 @@ void report(const std::string& message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// Something by that name is here; a name that cannot be looked at for another reason counts as
+// present, so that loading it reports why.
+bool present(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 // The default name is looked for in the current directory and then where the dictionary is
-// installed; a name the user gave is taken as it is, ".mj1" added when its last part has no dot.
+// installed. A name the user gave gets ".mj1" when its last part has no dot; one without a slash
+// that is nothing here is looked for among the installed dictionaries, and is taken as it is
+// when it is not there either, so that the error names what was typed.
 std::string dictionary_path(const std::string& given) {
-  if (given.empty()) {
-    struct stat st;
-    if (stat(kDefaultDictionary, &st) == 0 || errno != ENOENT) return kDefaultDictionary;
-    return Dictionary::installed_path();
-  }
+  if (given.empty())
+    return present(kDefaultDictionary) ? kDefaultDictionary : Dictionary::installed_path();
   const std::size_t slash = given.rfind('/');
   const std::string_view last =
       std::string_view(given).substr(slash == std::string::npos ? 0 : slash + 1);
-  return last.find('.') == std::string_view::npos ? given + ".mj1" : given;
+  const std::string file = last.find('.') == std::string_view::npos ? given + ".mj1" : given;
+  if (slash != std::string::npos || present(file)) return file;
+  const std::string installed = Dictionary::installed_folder() + "/" + file;
+  struct stat st;
+  return stat(installed.c_str(), &st) == 0 ? installed : file;
 }
 
 // A dictionary line may hold control bytes; on standard error they are shown in caret form, so
@@ -66,6 +76,14 @@ int write_and_exit(const std::string& text) {
   out.put(text);
   out.close();
   return 0;
+}
+
+// One line a dictionary: its name, a tab, and what it says of itself.
+int list_dictionaries() {
+  std::string text;
+  for (const InstalledDictionary& d : Dictionary::list_installed())
+    text += d.name + "\t" + shown(d.description) + "\n";
+  return write_and_exit(text);
 }
 
 int compose_text(const Options& options) {
@@ -108,6 +126,8 @@ int run(int argc, char** argv) {
         return write_and_exit(help_text());
       case Request::Action::version:
         return write_and_exit("mojak-text " + std::string(version()) + "\n");
+      case Request::Action::list_dictionaries:
+        return list_dictionaries();
       case Request::Action::run:
         return compose_text(request.options);
     }
