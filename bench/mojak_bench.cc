@@ -39,6 +39,8 @@ namespace mojak::bench {
 namespace {
 
 using namespace mojak::core;
+// The core's dictionary, not the library's.
+using mojak::core::Dictionary;
 
 const char* const kDictionaries[] = {MOJAK_SHIPPED_DICTIONARY, MOJAK_LARGE_DICTIONARY};
 const char* const kDictionaryNames[] = {"shipped", "large"};

@@ -57,8 +57,13 @@ fi
 noun=黒い犬 same_sentence "' a comment among the phrases" >"$installed/bare.mj1"
 dictionary "' not a dictionary's name" >"$installed/notes.txt"
 mkdir "$installed/folder.mj1"
+{
+  printf '\xef\xbb\xbf'  # written in UTF-8, with the mark
+  printf '%s\r\n' "' 赤い鳥の辞書" /SN1 赤い鳥 @ が @ そっと @ 扉を叩く @ を待っている @ ので、 @ らしい @
+} >"$installed/marked.mj1"
 describe() { grep -m1 "^'" "$1" | sed "s/^' *//; s/ *\$//"; }
-expected=$(printf '%s\t%s\n' bare "" later 白い猫の辞書 mojak "$(describe "$source_dir/data/mojak.txt")" \
+expected=$(printf '%s\t%s\n' bare "" later 白い猫の辞書 marked 赤い鳥の辞書 \
+  mojak "$(describe "$source_dir/data/mojak.txt")" \
   polite "$(describe "$source_dir/data/polite.txt")")
 for arguments in "--list-dictionaries" "--list-dictionaries --bogus" "-p 2 --list"; do
   # shellcheck disable=SC2086  # the arguments are split on purpose

@@ -308,6 +308,36 @@ TEST_F(MojakText, WritesUtf8OrTheDictionarysOwnBytes) {
   }
 }
 
+TEST_F(MojakText, ReadsUtf8Dictionaries) {
+  std::string utf8;
+  for (const std::string& line : same_sentence()) utf8 += line + "\n";
+  put_file("marked.mj1", "\xef\xbb\xbf" + utf8);
+  put_file("unmarked.txt", utf8);
+  put_dictionary("fix.mj1", same_sentence());
+  struct Case {
+    Arguments arguments;
+  } cases[] = {
+      {{"-i", "marked"}},
+      {{"-i", "marked", "--dictionary-encoding=auto"}},
+      {{"-i", "marked", "--dictionary-encoding", "utf-8"}},
+      {{"-i", "unmarked.txt", "--dictionary-encoding=utf-8"}},
+      {{"-i", "unmarked.txt", "--dictionary-encoding=UTF8"}},
+      {{"-i", "fix", "--dictionary-encoding=sjis"}},
+      {{"-i", "fix", "--dictionary-encoding=auto"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Finished f = text(c.arguments);
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(f.out, kParagraph + "\n");
+  }
+  // Without the mark or the option a UTF-8 file is Shift-JIS, as before: other text.
+  const Finished f = text({"-i", "unmarked.txt"});
+  EXPECT_EQ(f.status, 0);
+  EXPECT_NE(f.out, kParagraph + "\n");
+}
+
 TEST_F(MojakText, HtmlEscapesItsSpecialCharacters) {
   put_dictionary("fix.mj1", same_sentence("<\"R&D\">"));
   const std::string s = "&lt;&quot;R&amp;D&quot;&gt;が扉を叩く。";
@@ -541,6 +571,8 @@ TEST_F(MojakText, RefusesAWrongCommandLine) {
       {{"-f", "xml"}, "unknown format 'xml'"},
       {{"-f", "HTML"}, "unknown format 'HTML'"},
       {{"-e", "latin1"}, "unknown encoding 'latin1'"},
+      {{"--dictionary-encoding=latin1"}, "unknown dictionary encoding 'latin1'"},
+      {{"--verbose"}, "--verbose needs --check"},
       {{"-o", ""}, "empty file name for --output"},
       {{"--dictionary="}, "empty file name for --dictionary"},
   };
@@ -561,6 +593,8 @@ TEST_F(MojakText, ReportsADictionaryItCannotLoad) {
   std::vector<std::string> crowded = same_sentence();
   crowded.insert(crowded.begin() + 8, 2499, "犬");
   put_dictionary("crowded.mj1", crowded);
+  put_file("emoji.mj1", "\xef\xbb\xbf猫\n@\n😀\n@\n");
+  put_file("bytes.mj1", "\xef\xbb\xbf猫\n\xff\n");
   const auto parse_error = [](const std::string& bytes, const std::string& name) {
     try {
       Dictionary::parse(bytes, name);
@@ -578,6 +612,8 @@ TEST_F(MojakText, ReportsADictionaryItCannotLoad) {
       {{"-i", "dir.d"}, "dir.d: "},
       {{"-i", "short"}, parse_error(short_bytes, "short.mj1")},
       {{"-i", "crowded"}, parse_error(dictionary_file(crowded), "crowded.mj1")},
+      {{"-i", "emoji"}, "emoji.mj1:3: character U+1F600 cannot be written in Shift-JIS (CP932)"},
+      {{"-i", "bytes"}, "bytes.mj1:2: byte 0xFF forms no UTF-8 character"},
   };
   EXPECT_TRUE(cases[2].message.starts_with("short.mj1")) << cases[2].message;
   EXPECT_TRUE(cases[3].message.starts_with("crowded.mj1:")) << cases[3].message;
@@ -682,7 +718,8 @@ TEST_F(MojakText, PrintsItsHelpAndVersion) {
     for (const char* option :
          {"-i, --dictionary=FILE", "-p, --paragraphs=N", "-S, --sentences=N", "-c, --chars=N",
           "--seed=N", "-e, --encoding=ENC", "-w, --width=N", "--indent", "-f, --format=FMT",
-          "-o, --output=FILE", "--list-dictionaries", "-h, --help", "-V, --version"})
+          "-o, --output=FILE", "--list-dictionaries", "--dictionary-encoding=ENC", "--check",
+          "--verbose", "-h, --help", "-V, --version"})
       EXPECT_NE(f.out.find(option), std::string::npos) << option;
   }
   for (const Arguments& arguments : {Arguments{"--version"}, Arguments{"-V", "stray"}}) {

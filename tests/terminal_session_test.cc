@@ -216,8 +216,8 @@ class TerminalSession {
         int status = 0;
         if (!brought && std::chrono::steady_clock::now() >= foreground_at) {
           brought = true;
-          tcsetpgrp(STDIN_FILENO, program);  // fg: the job takes the terminal, and goes on
-          kill(-program, SIGCONT);
+          // fg of a job that runs: it takes the terminal, and no SIGCONT is sent.
+          tcsetpgrp(STDIN_FILENO, program);
           Event foreground{'F', 0};
           (void)!::write(report[1], &foreground, sizeof foreground);
         }

@@ -30,6 +30,10 @@ TEST(Texts, ReadAsWritten) {
       {messages::kOutputUnavailable, "\nError:出力ファイルが作れません"},
       {messages::kCountReport, "個の語句を読み込みました\n\n"},
       {messages::kNameTooLong, "\nError:ファイル名が長すぎます(81バイトまで)"},
+      {messages::kConversionFile, "Error:辞書ファイル("},
+      {messages::kConversionLine, ")の"},
+      {messages::kNotShiftJis, "行目にShift-JISで書けない文字があります("},
+      {messages::kInvalidUtf8, "行目にUTF-8でないバイトがあります("},
       {defaults.kt, "。"},
       {defaults.tt, "、"},
   };

@@ -24,6 +24,13 @@ std::string_view version();
 /// it, each byte sequence that forms no character becoming U+FFFD.
 enum class Encoding { utf8, shift_jis };
 
+/// How a dictionary file is read. automatic: as UTF-8 when it begins with the byte-order mark
+/// EF BB BF, else as Shift-JIS. A UTF-8 file is converted line by line to Shift-JIS (code page
+/// 932) before anything else reads it, its mark skipped, so that every rule of the format holds
+/// for the converted text; a character that Shift-JIS cannot hold, or bytes that are not UTF-8,
+/// end the load. shift_jis reads every file as it is, a mark included.
+enum class DictionaryEncoding { automatic, utf8, shift_jis };
+
 /// The one exception the library throws. what() reads "FILE:LINE: message" (or "FILE: message"
 /// when no line is concerned, or the bare message when no file is).
 class Error : public std::runtime_error {
@@ -34,6 +41,8 @@ class Error : public std::runtime_error {
     too_many_phrases,  // the dictionary holds more than 2499 phrases
     out_of_memory,     // the phrases do not fit in memory
     invalid_argument,  // a value given to a call is out of its range
+    not_shift_jis,     // a UTF-8 dictionary holds a character that Shift-JIS cannot hold
+    invalid_utf8,      // a UTF-8 dictionary holds bytes that form no UTF-8 character
   };
   Error(Code code, const std::string& message, std::string file = {}, int line = 0);
   Code code() const noexcept { return code_; }
@@ -64,15 +73,41 @@ struct InstalledDictionary {
   std::string description;  // its first comment line, in UTF-8 (empty when it has none)
 };
 
+/// Something in a dictionary file that a writer should see: where, and what (in UTF-8).
+struct Finding {
+  std::string file;
+  int line = 0;  // from 1
+  std::string message;
+};
+
+/// What check_dictionary() finds in a dictionary file, each list in the order of the lines.
+struct CheckReport {
+  /// What keeps the file from loading, or makes it compose other than it reads: too few
+  /// section ends, an empty section, too many phrases, a predicate whose ending has no
+  /// continuative form, a phrase that is cut, control bytes, bytes that form no character, a
+  /// phrase twice in a section, a setting line that is refused or sets a setting again, a UTF-8
+  /// line that cannot be converted (the check goes on past it).
+  std::vector<Finding> problems;
+  /// Every predicate with the form it takes in a joined clause: "書く → 書き、".
+  std::vector<Finding> predicates;
+};
+
+/// Reads the dictionary file \a path as load() does, and reports what in it a writer should see
+/// to; throws Error only when the file cannot be read (cannot_read).
+CheckReport check_dictionary(const std::string& path,
+                             DictionaryEncoding encoding = DictionaryEncoding::automatic);
+
 /// A loaded dictionary. It never changes once loaded; copies share it, and several composers
 /// may use one dictionary side by side.
 class Dictionary {
  public:
   /// Reads the dictionary file \a path.
-  static Dictionary load(const std::string& path);
+  static Dictionary load(const std::string& path,
+                         DictionaryEncoding encoding = DictionaryEncoding::automatic);
   /// Reads a dictionary from the bytes of a file; \a name stands for the file in warnings and
   /// errors.
-  static Dictionary parse(std::string_view bytes, const std::string& name = "<bytes>");
+  static Dictionary parse(std::string_view bytes, const std::string& name = "<bytes>",
+                          DictionaryEncoding encoding = DictionaryEncoding::automatic);
   /// The dictionary installed with the library under \a name (".mj1" is added).
   static Dictionary installed(std::string_view name = "mojak");
   /// Where the dictionary installed under \a name is (".mj1" is added).

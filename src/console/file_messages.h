@@ -37,6 +37,19 @@ inline constexpr std::string_view kTooManyItems =
     "Error:"
     "\x83\x66\x81\x5b\x83\x5e\x82\xcc\x8c\xc2\x90\x94\x82\xaa"  // データの個数が
     "\x91\xbd\x82\xb7\x82\xac\x82\xdc\x82\xb7";                 // 多すぎます
+/// A UTF-8 dictionary that cannot be converted: "Error:辞書ファイル(NAME)のN行目に" and what is
+/// wrong, then the character (U+1F600) or the bytes (0xFF) and ")".
+inline constexpr std::string_view kConversionFile =
+    "Error:\x8e\xab\x8f\x91\x83\x74\x83\x40\x83\x43\x83\x8b(";    // Error:辞書ファイル(
+inline constexpr std::string_view kConversionLine = ")\x82\xcc";  // )の
+inline constexpr std::string_view kNotShiftJis =
+    "\x8d\x73\x96\xda\x82\xc9"                                    // 行目に
+    "Shift-JIS\x82\xc5\x8f\x91\x82\xaf\x82\xc8\x82\xa2"           // Shift-JISで書けない
+    "\x95\xb6\x8e\x9a\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7(";  // 文字があります(
+inline constexpr std::string_view kInvalidUtf8 =
+    "\x8d\x73\x96\xda\x82\xc9"                               // 行目に
+    "UTF-8\x82\xc5\x82\xc8\x82\xa2\x83\x6f\x83\x43\x83\x67"  // UTF-8でないバイト
+    "\x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb7(";             // があります(
 inline constexpr std::string_view kOutputUnavailable =
     "\nError:"
     "\x8f\x6f\x97\xcd\x83\x74\x83\x40\x83\x43\x83\x8b"   // 出力ファイル

@@ -54,6 +54,19 @@ std::string_view load_failure(Error::Code code) {
   }
 }
 
+// "Error:辞書ファイル(words.mj1)の3行目にShift-JISで書けない文字があります(U+1F600)"
+std::string conversion_failure(const Run& run, const core::ConversionFault& fault) {
+  std::string message(messages::kConversionFile);
+  message += run.settings.dictionary_path;
+  message += messages::kConversionLine;
+  message += std::to_string(fault.line);
+  message +=
+      fault.code == Error::Code::invalid_utf8 ? messages::kInvalidUtf8 : messages::kNotShiftJis;
+  message += fault.character;
+  message += ')';
+  return message;
+}
+
 }  // namespace
 
 std::unique_ptr<ByteSource> open_dictionary(Run& run) {
@@ -88,6 +101,8 @@ void load_dictionary(Run& run, std::unique_ptr<ByteSource> source) {
     loaded = core::load_dictionary(*source, [&run](const core::DirectiveWarning& refused) {
       warn_refused(run, refused.text);
     });
+  } catch (const core::ConversionError& error) {
+    fatal_error(run, conversion_failure(run, error.fault()));
   } catch (const Error& error) {
     end_if_signalled(run);  // a read that a signal cut short is no short dictionary
     fatal_error(run, load_failure(error.code()));

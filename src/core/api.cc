@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/byte_source.h"
+#include "core/checker.h"
 #include "core/composer.h"
 #include "core/encoding.h"
 #include "core/length.h"
@@ -66,30 +67,7 @@ std::string in_encoding(std::string_view text, Encoding encoding) {
   return encoding == Encoding::utf8 ? to_utf8(text) : std::string(text);
 }
 
-}  // namespace
-
-Dictionary::Dictionary(std::shared_ptr<const detail::DictionaryData> data)
-    : data_(std::move(data)) {}
-
-Dictionary Dictionary::parse(std::string_view bytes, const std::string& name) {
-  core::MemorySource source(bytes);
-  auto data = std::make_shared<detail::DictionaryData>();
-  data->name = name;
-  core::LoadedDictionary loaded;
-  try {
-    loaded = core::load_dictionary(source, [&data, &name](const core::DirectiveWarning& refused) {
-      std::string_view line = refused.text;
-      if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-      data->warnings.push_back({name, refused.line, to_utf8(line)});
-    });
-  } catch (const Error& error) {
-    throw Error(error.code(), error.message(), name, error.line());
-  }
-  data->prepared = core::prepare_dictionary(std::move(loaded));
-  return Dictionary(std::move(data));
-}
-
-Dictionary Dictionary::load(const std::string& path) {
+std::string file_bytes(const std::string& path) {
   std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
   if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
   std::string bytes;
@@ -100,7 +78,55 @@ Dictionary Dictionary::load(const std::string& path) {
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  return parse(bytes, path);
+  return bytes;
+}
+
+}  // namespace
+
+Dictionary::Dictionary(std::shared_ptr<const detail::DictionaryData> data)
+    : data_(std::move(data)) {}
+
+Dictionary Dictionary::parse(std::string_view bytes, const std::string& name,
+                             DictionaryEncoding encoding) {
+  core::MemorySource source(bytes);
+  auto data = std::make_shared<detail::DictionaryData>();
+  data->name = name;
+  core::LoadedDictionary loaded;
+  try {
+    loaded = core::load_dictionary(
+        source,
+        [&data, &name](const core::DirectiveWarning& refused) {
+          std::string_view line = refused.text;
+          if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+          data->warnings.push_back({name, refused.line, to_utf8(line)});
+        },
+        encoding);
+  } catch (const Error& error) {
+    throw Error(error.code(), error.message(), name, error.line());
+  }
+  data->prepared = core::prepare_dictionary(std::move(loaded));
+  return Dictionary(std::move(data));
+}
+
+Dictionary Dictionary::load(const std::string& path, DictionaryEncoding encoding) {
+  return parse(file_bytes(path), path, encoding);
+}
+
+CheckReport check_dictionary(const std::string& path, DictionaryEncoding encoding) {
+  const std::string bytes = file_bytes(path);
+  core::MemorySource source(bytes);
+  core::DictionaryCheck check;
+  try {
+    check = core::check_dictionary(source, encoding);
+  } catch (const Error& error) {
+    throw Error(error.code(), error.message(), path, error.line());
+  }
+  CheckReport report;
+  for (core::CheckLine& c : check.problems)
+    report.problems.push_back({path, c.line, std::move(c.message)});
+  for (core::CheckLine& c : check.predicates)
+    report.predicates.push_back({path, c.line, std::move(c.message)});
+  return report;
 }
 
 std::string Dictionary::installed_path(std::string_view name) {

@@ -11,9 +11,6 @@ namespace mojak::core {
 
 namespace {
 
-/// A mark line with room for a 34-byte text between its quotes is as long as one may be.
-constexpr std::size_t kMarkLineLimit = 40;
-
 struct NumericKey {
   std::string_view key;
   std::int16_t Settings::*field;
@@ -49,25 +46,29 @@ char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - '
 
 }  // namespace
 
-bool apply_directive(Settings& settings, std::string_view line) {
-  if (line.size() < 3) return false;
-  const char key_bytes[2] = {lower_ascii(line[1]), lower_ascii(line[2])};
-  const std::string_view key(key_bytes, 2);
+Refusal apply_directive_or_refuse(Settings& settings, std::string_view line) {
+  if (line.size() < 3) return Refusal::too_short;
+  const std::string key = directive_key(line);
   const std::int64_t number = read_decimal(line.data() + 3, line.data() + line.size());
   for (const NumericKey& k : kNumericKeys) {
     if (k.key != key) continue;
-    if (number < 0) return false;
+    if (number < 0) return Refusal::negative_number;
     settings.*k.field = static_cast<std::int16_t>(clamp_setting(number, k.low, k.high));
-    return true;
+    return Refusal::none;
   }
   for (const MarkKey& k : kMarkKeys) {
     if (k.key != key) continue;
     const std::optional<std::string_view> mark = quoted_text(line);
-    if (!mark) return false;
+    if (!mark)
+      return line.size() > kMarkLineLimit ? Refusal::long_mark_line : Refusal::unquoted_mark;
     settings.*k.field = std::string(*mark);
-    return true;
+    return Refusal::none;
   }
-  return false;
+  return Refusal::unknown_key;
+}
+
+std::string directive_key(std::string_view line) {
+  return {lower_ascii(line[1]), lower_ascii(line[2])};
 }
 
 std::optional<std::string_view> quoted_text(std::string_view line) {

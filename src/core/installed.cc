@@ -25,14 +25,21 @@ std::string_view without_blanks(std::string_view text) {
 std::string description_of(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::string line;
-  while (std::getline(file, line)) {
+  // A file that begins with the UTF-8 byte-order mark is read as UTF-8: its text needs no
+  // conversion.
+  bool utf8 = false;
+  for (bool first = true; std::getline(file, line); first = false) {
+    if (first && line.starts_with("\xef\xbb\xbf")) {
+      line.erase(0, 3);
+      utf8 = true;
+    }
     std::erase(line, '\r');
     const std::size_t end_of_file = line.find('\x1a');
     if (end_of_file != std::string::npos) line.resize(end_of_file);
     if (!line.empty() && line[0] == '\'') {
       const std::string_view text = without_blanks(std::string_view(line).substr(1));
       core::Utf8Converter converter;
-      if (!converter.available()) return std::string(text);
+      if (utf8 || !converter.available()) return std::string(text);
       std::string utf8;
       converter.convert(text, utf8);
       return utf8;

@@ -55,10 +55,14 @@ namespace {
 }  // namespace
 
 LoadedDictionary load_dictionary(ByteSource& source,
-                                 const std::function<void(const DirectiveWarning&)>& refused) {
+                                 const std::function<void(const DirectiveWarning&)>& refused,
+                                 DictionaryEncoding encoding, LoadObserver* observer) {
   LoadedDictionary loaded;
   Dictionary& d = loaded.dictionary;
-  auto reader = std::make_unique<DosLineReader>(source);
+  std::function<void(const ConversionFault&)> on_fault;
+  if (observer) on_fault = [observer](const ConversionFault& f) { observer->fault(f); };
+  DecodedSource decoded(source, encoding, std::move(on_fault));
+  auto reader = std::make_unique<DosLineReader>(decoded);
   int section = 0;
   for (;;) {
     std::string_view line;
@@ -68,6 +72,7 @@ LoadedDictionary load_dictionary(ByteSource& source,
                " of its seven sections closed by a line beginning with @",
            0);
     }
+    if (observer) observer->piece(reader->line_number(), line);
     // A line is a zero-terminated text: it ends at its first NUL byte. Its last byte (the LF,
     // or the byte where a long line is cut) is not part of a phrase; a line that ends at a NUL
     // has no such byte, and keeps all of its text.
@@ -86,20 +91,24 @@ LoadedDictionary load_dictionary(ByteSource& source,
     }
     switch (line[0]) {
       case '@':
+        if (observer) observer->section_end(reader->line_number());
         d.category_last[section] = d.item_count - 1;
         if (++section == kCategoryCount) break;
         d.category_first[section] = d.item_count;
         continue;
       case '/':
       case '-':
+        if (observer) observer->directive(reader->line_number(), line);
         if (!apply_directive(loaded.settings, line)) refused({reader->line_number(), line});
         continue;
       case '\'':
       case '\n':
         continue;
-      default:
+      default: {
+        const std::string_view stored = has_end_byte ? line.substr(0, line.size() - 1) : line;
+        if (observer) observer->phrase(reader->line_number(), stored);
         try {
-          d.add_item(has_end_byte ? line.substr(0, line.size() - 1) : line);
+          d.add_item(stored);
         } catch (const std::bad_alloc&) {
           fail(Error::Code::out_of_memory, "the phrases do not fit in memory",
                reader->line_number());
@@ -109,6 +118,7 @@ LoadedDictionary load_dictionary(ByteSource& source,
                "more than " + std::to_string(kItemLimit - 1) + " phrases", reader->line_number());
         }
         continue;
+      }
     }
     break;
   }

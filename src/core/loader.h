@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "core/byte_source.h"
+#include "core/decoded_source.h"
 #include "core/dictionary.h"
 #include "core/settings.h"
+#include "mojak/mojak.h"
 
 namespace mojak::core {
 
@@ -53,10 +55,31 @@ struct LoadedDictionary {
   Settings settings;
 };
 
-/// Reads the dictionary in \a source. Every directive line is applied as it is read; each one
-/// that cannot be is handed to \a refused at once. A dictionary that cannot be loaded throws
-/// Error (its file left empty, its line set where one is concerned).
+/// What the loader makes of each line it reads, for a caller that looks closer at a dictionary.
+/// Lines are numbered from 1, as in DirectiveWarning.
+class LoadObserver {
+ public:
+  virtual ~LoadObserver() = default;
+  /// Each piece of a line as DosLineReader hands it over, before anything is made of it.
+  virtual void piece(int line, std::string_view piece) = 0;
+  /// A phrase, as it is stored in the section being read.
+  virtual void phrase(int line, std::string_view stored) = 0;
+  /// A directive line, as it is applied (or refused).
+  virtual void directive(int line, std::string_view text) = 0;
+  /// A line that closes the section being read.
+  virtual void section_end(int line) = 0;
+  /// A UTF-8 line that cannot be converted; its bad character is read as 〓 and loading goes on.
+  virtual void fault(const ConversionFault& fault) = 0;
+};
+
+/// Reads the dictionary in \a source, in \a encoding (see DecodedSource). Every directive line
+/// is applied as it is read; each one that cannot be is handed to \a refused at once. A
+/// dictionary that cannot be loaded throws Error (its file left empty, its line set where one is
+/// concerned); a UTF-8 line that cannot be converted throws ConversionError, unless an
+/// \a observer is given, which sees every line.
 LoadedDictionary load_dictionary(ByteSource& source,
-                                 const std::function<void(const DirectiveWarning&)>& refused);
+                                 const std::function<void(const DirectiveWarning&)>& refused,
+                                 DictionaryEncoding encoding = DictionaryEncoding::automatic,
+                                 LoadObserver* observer = nullptr);
 
 }  // namespace mojak::core

@@ -13,9 +13,9 @@ namespace mojak::text {
 namespace {
 
 // Values of the options that have no short form.
-enum : int { kSeed = 256, kIndent, kListDictionaries };
+enum : int { kSeed = 256, kIndent, kListDictionaries, kDictionaryEncoding, kCheck, kVerbose };
 
-constexpr std::array<option, 14> kLongOptions{{
+constexpr std::array<option, 17> kLongOptions{{
     {"dictionary", required_argument, nullptr, 'i'},
     {"paragraphs", required_argument, nullptr, 'p'},
     {"sentences", required_argument, nullptr, 'S'},
@@ -26,6 +26,9 @@ constexpr std::array<option, 14> kLongOptions{{
     {"indent", no_argument, nullptr, kIndent},
     {"format", required_argument, nullptr, 'f'},
     {"output", required_argument, nullptr, 'o'},
+    {"dictionary-encoding", required_argument, nullptr, kDictionaryEncoding},
+    {"check", no_argument, nullptr, kCheck},
+    {"verbose", no_argument, nullptr, kVerbose},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"list-dictionaries", no_argument, nullptr, kListDictionaries},
@@ -101,11 +104,36 @@ std::optional<Encoding> encoding_named(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<DictionaryEncoding> dictionary_encoding_named(std::string_view name) {
+  if (same_name(name, "auto")) return DictionaryEncoding::automatic;
+  if (const auto e = encoding_named(name))
+    return *e == Encoding::utf8 ? DictionaryEncoding::utf8 : DictionaryEncoding::shift_jis;
+  return std::nullopt;
+}
+
 std::optional<Format> format_named(std::string_view name) {
   if (name == "plain") return Format::plain;
   if (name == "html") return Format::html;
   if (name == "json") return Format::json;
   return std::nullopt;
+}
+
+// An option that says how to compose, which a check does not do.
+bool composing_only(int value) {
+  switch (value) {
+    case 'p':
+    case 'S':
+    case 'c':
+    case 'e':
+    case 'w':
+    case 'f':
+    case 'o':
+    case kSeed:
+    case kIndent:
+      return true;
+    default:
+      return false;
+  }
 }
 
 Request usage_error(std::string message) {
@@ -121,11 +149,14 @@ Request read_options(int argc, char** argv) {
   Request request;
   Options& o = request.options;
   int length_options = 0;  // which of -p, -S and -c were given, one bit each
+  bool check = false;
+  int composing = 0;  // the first option given that only composing takes, if any
   opterr = 0;
   optind = 0;  // 0 rather than 1 makes glibc start afresh, should it have read before
   for (;;) {
     const int c = getopt_long(argc, argv, kShortOptions, kLongOptions.data(), nullptr);
     if (c == -1) break;
+    if (composing == 0 && composing_only(c)) composing = c;
     switch (c) {
       case 'h':
         request.action = Request::Action::help;
@@ -177,6 +208,18 @@ Request read_options(int argc, char** argv) {
         o.encoding = *e;
         break;
       }
+      case kDictionaryEncoding: {
+        const auto e = dictionary_encoding_named(optarg);
+        if (!e) return usage_error("unknown dictionary encoding '" + std::string(optarg) + "'");
+        o.dictionary_encoding = *e;
+        break;
+      }
+      case kCheck:
+        check = true;
+        break;
+      case kVerbose:
+        o.verbose = true;
+        break;
       case 'f': {
         const auto f = format_named(optarg);
         if (!f) return usage_error("unknown format '" + std::string(optarg) + "'");
@@ -185,6 +228,15 @@ Request read_options(int argc, char** argv) {
       }
     }
   }
+  if (check) {
+    request.action = Request::Action::check;
+    if (composing != 0) return usage_error(long_name(composing) + " does not go with --check");
+    o.check_files.assign(argv + optind, argv + argc);
+    if (!o.check_files.empty() && !o.dictionary.empty())
+      return usage_error("--check takes either --dictionary or FILE arguments");
+    return request;
+  }
+  if (o.verbose) return usage_error("--verbose needs --check");
   if (optind < argc) return usage_error("unexpected argument '" + std::string(argv[optind]) + "'");
   if (length_options != 0 && (length_options & (length_options - 1)) != 0)
     return usage_error("--paragraphs, --sentences and --chars exclude each other");
@@ -199,8 +251,9 @@ Request read_options(int argc, char** argv) {
 
 std::string help_text() {
   return "Usage: mojak-text [OPTION]...\n"
+         "  or:  mojak-text --check [--verbose] [--dictionary-encoding=ENC] [FILE]...\n"
          "Write random Japanese filler text, composed from a phrase dictionary, to\n"
-         "standard output.\n"
+         "standard output; or check dictionaries for what a writer should mend.\n"
          "\n"
          "  -i, --dictionary=FILE  read the phrases from FILE (.mj1 is added when the\n"
          "                           name's last part has no dot); a name without a\n"
@@ -218,6 +271,15 @@ std::string help_text() {
          "  -w, --width=N          wrap each paragraph at N full-width characters (plain)\n"
          "      --indent           begin each paragraph with an ideographic space (plain)\n"
          "  -o, --output=FILE      write to FILE instead of standard output\n"
+         "      --dictionary-encoding=ENC\n"
+         "                         read the dictionary as auto (default: UTF-8 when it\n"
+         "                           begins with the byte-order mark EF BB BF, else\n"
+         "                           Shift-JIS), utf-8 or shift_jis\n"
+         "      --check            report FILE:LINE: message, one a line, for what in\n"
+         "                           each FILE (default: the dictionary -i reads) loads\n"
+         "                           or composes other than it reads\n"
+         "      --verbose          with --check, also show each predicate with the form\n"
+         "                           it takes in a joined clause\n"
          "      --list-dictionaries  list the installed dictionaries and exit\n"
          "  -h, --help             display this help and exit\n"
          "  -V, --version          output version information and exit\n"
@@ -233,7 +295,8 @@ std::string help_text() {
          ".\n"
          "\n"
          "Exit status: 0 on success, 1 when the dictionary cannot be loaded or the text\n"
-         "cannot be written, 2 for a usage error.\n";
+         "cannot be written, 2 for a usage error. With --check: 0 when nothing is\n"
+         "reported, 1 when something is or a file cannot be read, 2 for a usage error.\n";
 }
 
 }  // namespace mojak::text

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mojak/mojak.h"
 
@@ -22,6 +23,9 @@ struct Options {
   int width = 0;  // 0: one paragraph a line
   bool indent = false;
   std::string output;  // empty: standard output
+  DictionaryEncoding dictionary_encoding = DictionaryEncoding::automatic;
+  std::vector<std::string> check_files;  // --check: the files named; none: the dictionary's
+  bool verbose = false;                  // --check: every predicate's joined form too
 };
 
 /// The largest N that --paragraphs, --sentences, --chars and --width take.
@@ -29,7 +33,7 @@ inline constexpr std::uint64_t kMaxCount = 1000000000;
 
 /// What the command line asks for.
 struct Request {
-  enum class Action { run, help, version, list_dictionaries, usage_error };
+  enum class Action { run, check, help, version, list_dictionaries, usage_error };
   Action action = Action::run;
   Options options;
   std::string error;  // usage_error: what is wrong, without the program's name

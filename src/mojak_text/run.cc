@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mojak/mojak.h"
 #include "mojak_text/formats.h"
@@ -89,7 +91,8 @@ int list_dictionaries() {
 int compose_text(const Options& options) {
   // The dictionary is loaded before the output file is opened, so that a run that cannot
   // start leaves no file behind.
-  const Dictionary dictionary = Dictionary::load(dictionary_path(options.dictionary));
+  const Dictionary dictionary =
+      Dictionary::load(dictionary_path(options.dictionary), options.dictionary_encoding);
   for (const Warning& w : dictionary.warnings())
     report(w.file + ":" + std::to_string(w.line) + ": setting ignored: " + shown(w.text));
   int fd = STDOUT_FILENO;
@@ -112,6 +115,36 @@ int compose_text(const Options& options) {
   return 0;
 }
 
+// Each file's report in the form editors and CI read, FILE:LINE: message, on standard output;
+// a file that cannot be read is told on standard error, and the others are still checked.
+int check_dictionaries(const Options& options) {
+  std::vector<std::string> files = options.check_files;
+  if (files.empty()) files.push_back(dictionary_path(options.dictionary));
+  Writer out(STDOUT_FILENO, "");
+  bool reported = false;
+  for (const std::string& file : files) {
+    CheckReport found;
+    try {
+      found = check_dictionary(file, options.dictionary_encoding);
+    } catch (const Error& e) {
+      report(e.what());
+      reported = true;
+      continue;
+    }
+    reported = reported || !found.problems.empty();
+    std::vector<Finding> lines = std::move(found.problems);
+    if (options.verbose) {
+      lines.insert(lines.end(), found.predicates.begin(), found.predicates.end());
+      std::stable_sort(lines.begin(), lines.end(),
+                       [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    }
+    for (const Finding& f : lines)
+      out.put(shown(f.file + ":" + std::to_string(f.line) + ": " + f.message) + "\n");
+  }
+  out.close();
+  return reported ? kFailure : 0;
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -130,6 +163,8 @@ int run(int argc, char** argv) {
         return list_dictionaries();
       case Request::Action::run:
         return compose_text(request.options);
+      case Request::Action::check:
+        return check_dictionaries(request.options);
     }
   } catch (const std::bad_alloc&) {
     report("out of memory");

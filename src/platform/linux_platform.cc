@@ -496,7 +496,12 @@ bool LinuxPlatform::key_pressed() {
       keyboard_mode_.forget();
     }
   }
-  if (!keyboard_taken_) return false;  // in the background no key is the run's
+  if (!keyboard_taken_) {
+    // In the background no key is the run's. A shell's fg may bring a running job to the
+    // foreground without a SIGCONT, so the foreground is looked at on each poll meanwhile.
+    take_keyboard();
+    if (!keyboard_taken_) return false;
+  }
   if (input_signalled_ && !g_input_arrived) return false;
   g_input_arrived = 0;  // cleared before the poll: input after it raises the flag again
   pollfd waiting{tty_fd_, POLLIN, 0};

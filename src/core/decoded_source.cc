@@ -1,0 +1,243 @@
+// Reading a dictionary as Shift-JIS: the byte-order mark, UTF-8 checked character by character,
+// and the conversion to code page 932 through iconv.
+#include "core/decoded_source.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace mojak::core {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+/// Most raw bytes converted at once when a line is longer.
+constexpr std::size_t kSegment = 4096;
+constexpr std::size_t kRawRead = 1 << 16;
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+struct Decoded {
+  enum class Status { character, incomplete, invalid } status;
+  std::size_t length;  // of the character, or of the bytes that begin one and go wrong
+  std::uint32_t code = 0;
+};
+
+// One UTF-8 character at the start of \a text, by the well-formed sequences of Unicode: no
+// overlong form, no surrogate, nothing above U+10FFFF. A sequence that goes wrong is as long as
+// the bytes that could still have begun a character.
+Decoded decode(std::string_view text) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char first = byte(0);
+  if (first < 0x80) return {Decoded::Status::character, 1, first};
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
+  std::uint32_t code = 0;
+  if (first >= 0xc2 && first <= 0xdf) {
+    length = 2;
+    code = first & 0x1f;
+  } else if (first >= 0xe0 && first <= 0xef) {
+    length = 3;
+    code = first & 0x0f;
+    if (first == 0xe0) low = 0xa0;
+    if (first == 0xed) high = 0x9f;
+  } else if (first >= 0xf0 && first <= 0xf4) {
+    length = 4;
+    code = first & 0x07;
+    if (first == 0xf0) low = 0x90;
+    if (first == 0xf4) high = 0x8f;
+  } else {
+    return {Decoded::Status::invalid, 1};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= text.size()) return {Decoded::Status::incomplete, i};
+    const unsigned char b = byte(i);
+    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xbf))
+      return {Decoded::Status::invalid, i};
+    code = code << 6 | (b & 0x3f);
+  }
+  return {Decoded::Status::character, length, code};
+}
+
+std::string code_point_name(std::uint32_t code) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+  return name;
+}
+
+std::string bytes_name(std::string_view bytes) {
+  std::string name;
+  for (char c : bytes) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%s0x%02X", name.empty() ? "" : " ",
+                  static_cast<unsigned>(static_cast<unsigned char>(c)));
+    name += hex;
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string ConversionFault::message() const {
+  if (code == Error::Code::invalid_utf8) {
+    const bool one = character.find(' ') == std::string::npos;
+    return (one ? "byte " : "bytes ") + character + (one ? " forms" : " form") +
+           " no UTF-8 character";
+  }
+  return "character " + character + " cannot be written in Shift-JIS (CP932)";
+}
+
+ConversionError::ConversionError(ConversionFault fault)
+    : Error(fault.code, fault.message(), {}, fault.line), fault_(std::move(fault)) {}
+
+DecodedSource::DecodedSource(ByteSource& raw, DictionaryEncoding encoding,
+                             std::function<void(const ConversionFault&)> on_fault)
+    : raw_(raw), encoding_(encoding), on_fault_(std::move(on_fault)) {}
+
+DecodedSource::~DecodedSource() {
+  if (converter_ != kNoConverter) iconv_close(converter_);
+}
+
+void DecodedSource::decide() {
+  // Enough bytes to see the mark; a file that ends or fails before them is as short as that.
+  char head[3];
+  std::size_t got = 0;
+  while (got < sizeof head) {
+    const long n = raw_.read(head + got, sizeof head - got);
+    if (n <= 0) {
+      raw_ended_ = true;
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  const std::string_view start(head, got);
+  const bool marked = start == kByteOrderMark;
+  if (encoding_ == DictionaryEncoding::shift_jis ||
+      (encoding_ == DictionaryEncoding::automatic && !marked)) {
+    mode_ = Mode::as_is;
+    head_ = start;
+    return;
+  }
+  mode_ = Mode::utf8;
+  if (!marked) pending_ = start;
+  converter_ = iconv_open("CP932", "UTF-8");
+  if (converter_ == kNoConverter)
+    throw Error(Error::Code::cannot_read, "this system cannot convert UTF-8 to CP932");
+}
+
+long DecodedSource::read(char* buffer, std::size_t size) {
+  if (mode_ == Mode::undecided) decide();
+  if (mode_ == Mode::as_is) {
+    if (head_given_ < head_.size()) {
+      const std::size_t n = std::min(size, head_.size() - head_given_);
+      std::memcpy(buffer, head_.data() + head_given_, n);
+      head_given_ += n;
+      return static_cast<long>(n);
+    }
+    return raw_ended_ ? 0 : raw_.read(buffer, size);
+  }
+  while (converted_at_ == converted_.size()) {
+    if (converted_all_) return 0;
+    converted_.clear();
+    converted_at_ = 0;
+    convert_segment();
+  }
+  const std::size_t n = std::min(size, converted_.size() - converted_at_);
+  std::memcpy(buffer, converted_.data() + converted_at_, n);
+  converted_at_ += n;
+  return static_cast<long>(n);
+}
+
+// Settles the raw bytes to convert next: up to the end of their line (its line feed, or a
+// 0x1A byte) or kSegment bytes, whichever comes first. False when no byte is left.
+bool DecodedSource::gather(std::size_t& end, bool& line_ended) {
+  for (;;) {
+    const std::size_t left = pending_.size() - pending_at_;
+    const std::size_t window = std::min(left, kSegment);
+    const char* from = pending_.data() + pending_at_;
+    for (std::size_t i = 0; i < window; ++i) {
+      if (from[i] == '\n' || from[i] == '\x1a') {
+        end = pending_at_ + i + 1;
+        line_ended = true;
+        return true;
+      }
+    }
+    if (left >= kSegment || raw_ended_) {
+      end = pending_at_ + window;
+      line_ended = false;
+      return window > 0;
+    }
+    pending_.erase(0, pending_at_);
+    pending_at_ = 0;
+    const std::size_t had = pending_.size();
+    pending_.resize(had + kRawRead);
+    const long n = raw_.read(pending_.data() + had, kRawRead);
+    pending_.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    if (n <= 0) raw_ended_ = true;
+  }
+}
+
+void DecodedSource::convert_segment() {
+  std::size_t end = 0;
+  bool line_ended = false;
+  if (!gather(end, line_ended)) {
+    converted_all_ = true;
+    return;
+  }
+  const std::string_view segment(pending_.data() + pending_at_, end - pending_at_);
+  // The last bytes of a file, or of a line, have nothing more to wait for.
+  const bool final = line_ended || (raw_ended_ && end == pending_.size());
+  std::size_t at = 0;
+  std::size_t run = 0;  // where the characters not yet converted begin
+  while (at < segment.size()) {
+    const Decoded d = decode(segment.substr(at));
+    if (d.status == Decoded::Status::character) {
+      at += d.length;
+      continue;
+    }
+    if (d.status == Decoded::Status::incomplete && !final) break;  // the rest is read first
+    convert_characters(segment.substr(run, at - run));
+    fail(Error::Code::invalid_utf8, bytes_name(segment.substr(at, d.length)));
+    at += d.length;
+    run = at;
+  }
+  convert_characters(segment.substr(run, at - run));
+  pending_at_ += at;
+  if (at == segment.size() && line_ended) {
+    if (segment.back() == '\x1a') converted_all_ = true;  // the DOS end of the file
+    ++line_;
+  }
+}
+
+// Converts well-formed UTF-8; a character that code page 932 cannot hold is a fault.
+void DecodedSource::convert_characters(std::string_view characters) {
+  while (!characters.empty()) {
+    // A character takes at most two bytes in code page 932 and at least one in UTF-8, so the
+    // output always has room; iconv stops only at a character it cannot convert.
+    const std::size_t room = 2 * characters.size();
+    const std::size_t start = converted_.size();
+    converted_.resize(start + room);
+    char* in = const_cast<char*>(characters.data());
+    std::size_t in_left = characters.size();
+    char* out = converted_.data() + start;
+    std::size_t out_left = room;
+    const std::size_t result = iconv(converter_, &in, &in_left, &out, &out_left);
+    converted_.resize(converted_.size() - out_left);
+    characters.remove_prefix(characters.size() - in_left);
+    if (result != static_cast<std::size_t>(-1)) break;
+    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+    const Decoded d = decode(characters);
+    fail(Error::Code::not_shift_jis, code_point_name(d.code));
+    characters.remove_prefix(d.length);
+  }
+}
+
+void DecodedSource::fail(Error::Code code, std::string character) {
+  ConversionFault fault{code, line_, std::move(character)};
+  if (!on_fault_) throw ConversionError(std::move(fault));
+  on_fault_(fault);
+  converted_ += kGetaMark;
+}
+
+}  // namespace mojak::core

@@ -1,0 +1,310 @@
+// mojak-text --check on fixtures whose reports are worked out by hand: one of every kind of
+// report, the faults of a UTF-8 file, the largest dictionary passed, a clean dictionary and the
+// shipped one; --verbose, several files, the statuses and the usage errors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "fake_platform.h"
+#include "mojak/mojak.h"
+#include "program_run.h"
+
+namespace mojak {
+namespace {
+
+using testing::Finished;
+using testing::ProgramSetup;
+using testing::sjis;
+
+using Arguments = std::vector<std::string>;
+
+// A file from lines of Shift-JIS bytes, each ended by CR LF.
+std::string file_of(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+std::string repeated(std::string_view text, int count) {
+  std::string result;
+  for (int i = 0; i < count; ++i) result += text;
+  return result;
+}
+
+// One of every report, a line each, numbered as in the file.
+const std::vector<std::string> kEveryReport = {
+    sjis("' every report once"),                                // 1
+    "/MX3",                                                     // 2
+    "/mx4",                                                     // 3  MX again
+    "/ZZ1",                                                     // 4  no such setting
+    "/",                                                        // 5  too short
+    "/SN-2",                                                    // 6  a negative number
+    sjis("/KT\"。\"  ' the full stop of every sentence here"),  // 7  47 bytes and the LF
+    sjis("/TT、"),                                              // 8  no quotes
+    sjis("猫"),                                                 // 9
+    sjis("古い時計"),                                           // 10
+    sjis("猫"),                                                 // 11 line 9 again
+    sjis(repeated("あ", 110)),                                  // 12 220 bytes
+    std::string(239, 'x') + "tail",                             // 13 a line of two pieces
+    "\x1b[31m" + sjis("赤") + "\x1b[0m",                        // 14 control bytes
+    "ab\x82",                                                   // 15 a lone lead byte
+    "\x85\x40",                                                 // 16 no character there
+    "x\xfd",                                                    // 17 nor here
+    std::string("ab\0cd", 5),                                   // 18
+    sjis("@名詞"),                                              // 19
+    sjis("@主語"),                                              // 20 an empty section
+    sjis("ゆっくりと"),                                         // 21
+    "@",                                                        // 22
+    sjis("走る"),                                               // 23 no continuative form
+    sjis("高い"),                                               // 24 高いし、 reads well
+    sjis("手紙を書く"),                                         // 25
+    "@",                                                        // 26
+    sjis("だ"),                                                 // 27 だし、 reads well
+    sjis("猫だ"),                                               // 28
+    sjis("高い"),                                               // 29 in another section: no repeat
+    "@",                                                        // 30
+    sjis("けれど、"),                                           // 31
+    "@",                                                        // 32
+};
+
+const std::vector<std::string> kEveryReportFound = {
+    "every.mj1:3: MX set again (first at line 2): this line counts",
+    "every.mj1:4: setting ignored: no setting is named 'ZZ'",
+    "every.mj1:5: setting ignored: too short to name a setting",
+    "every.mj1:6: setting ignored: SN takes no number below 0",
+    "every.mj1:7: setting ignored: a KT line holds at most 40 bytes, its line feed counted "
+    "(this one 48)",
+    "every.mj1:8: setting ignored: the TT mark stands between two double quotes",
+    "every.mj1:11: the same phrase as line 9",
+    "every.mj1:12: phrase longer than 199 bytes in Shift-JIS: only its first 199 are kept, the "
+    "last of them half a character",
+    "every.mj1:13: phrase longer than 199 bytes in Shift-JIS: only its first 199 are kept",
+    "every.mj1:13: line longer than 239 bytes: from byte 240 on it is read as a line of its own",
+    "every.mj1:14: control byte 0x1B in the line",
+    "every.mj1:15: lead byte 0x82 without a trail byte",
+    "every.mj1:16: bytes 0x85 0x40 form no Shift-JIS character",
+    "every.mj1:17: byte 0xFD forms no Shift-JIS character",
+    "every.mj1:18: a NUL byte after byte 2 ends the line's text",
+    "every.mj1:20: section 2 (subject markers) holds no phrase",
+    "every.mj1:23: no continuative form fits the ending of 走る: joined, it reads 走るし、",
+    "every.mj1:33: the file ends in this line without a line feed: its last byte is dropped",
+    "every.mj1:33: the dictionary ends with 6 of its seven sections closed by a line beginning "
+    "with @",
+};
+
+// A dictionary with nothing to report; its comma mark is a full-width one.
+const std::vector<std::string> kClean = {
+    "' a small dictionary",
+    "/MX3",
+    "/TT\"，\"",
+    "猫",
+    "古い時計",
+    "@nouns",
+    "は",
+    "が",
+    "@",
+    "ゆっくりと",
+    "@",
+    "窓を閉める",
+    "手紙を書く",
+    "@",
+    "に見える",
+    "猫だ",
+    "@",
+    "けれど、",
+    "@",
+    "らしい",
+    "@",
+};
+
+std::string lines_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+class Check : public testing::ProgramTest {
+ protected:
+  Finished check(const Arguments& arguments) {
+    ProgramSetup setup;
+    setup.binary = MOJAK_TEXT_BINARY;
+    Arguments all{"--check"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return run(all, setup);
+  }
+};
+
+TEST_F(Check, ReportsWhatWasWorkedOutByHand) {
+  // The last line, section 7's only phrase, has no line end.
+  put_file("every.mj1", file_of(kEveryReport) + sjis("らしい"));
+  put_file("clean.mj1", testing::dictionary_file(kClean));
+  // Two characters that Shift-JIS cannot hold on line 3: only the first is told. Lines 4 and 5
+  // would read alike once converted, and lines 11 and 13 as predicates with no continuative form:
+  // a line's fault is all that is told of it.
+  put_file("faults.mj1",
+           "\xef\xbb\xbf猫\n😀の絵\n𠮷野家😀\n\xe3\x81\n\xff\n"
+           "@\nが\n@\nそっと\n@\n扉を叩く😀\n@\nに見える\xe3\n@\nので、\n@\nらしい\n@\n");
+  // The 2500th phrase, on line 2500, is one too many.
+  std::string crowded;
+  for (int i = 1; i <= 2500; ++i) crowded += "p" + std::to_string(i) + "\n";
+  put_file("crowded.mj1", crowded + "@\n@\n@\n@\n@\n@\n@\n");
+  // A line that the LF alone goes past, and one whose 239th byte is a lead byte: its trail
+  // byte begins the next piece, and no lead byte is alone.
+  put_file("edge.mj1", file_of({std::string(239, 'x'), std::string(238, 'y') + sjis("猫"), "@",
+                                sjis("が"), "@", sjis("そっと"), "@", sjis("扉を叩く"), "@",
+                                sjis("に見える"), "@", sjis("ので、"), "@", sjis("らしい"), "@"}));
+  struct Case {
+    Arguments arguments;
+    std::vector<std::string> report;
+  } cases[] = {
+      {{"every.mj1"}, kEveryReportFound},
+      {{"edge.mj1"},
+       {"edge.mj1:1: phrase longer than 199 bytes in Shift-JIS: only its first 199 are kept",
+        "edge.mj1:2: phrase longer than 199 bytes in Shift-JIS: only its first 199 are kept",
+        "edge.mj1:2: line longer than 239 bytes: from byte 240 on it is read as a line of its "
+        "own"}},
+      {{"clean.mj1"}, {}},
+      {{"faults.mj1"},
+       {"faults.mj1:2: character U+1F600 cannot be written in Shift-JIS (CP932)",
+        "faults.mj1:3: character U+20BB7 cannot be written in Shift-JIS (CP932)",
+        "faults.mj1:4: bytes 0xE3 0x81 form no UTF-8 character",
+        "faults.mj1:5: byte 0xFF forms no UTF-8 character",
+        "faults.mj1:11: character U+1F600 cannot be written in Shift-JIS (CP932)",
+        "faults.mj1:13: byte 0xE3 forms no UTF-8 character"}},
+      {{"crowded.mj1"}, {"crowded.mj1:2500: more than 2499 phrases"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Finished f = check(c.arguments);
+    std::string expected;
+    for (const std::string& line : c.report) expected += line + "\n";
+    EXPECT_EQ(f.out, expected);
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(f.status, c.report.empty() ? 0 : 1);
+  }
+}
+
+TEST_F(Check, VerboseShowsEveryPredicateJoined) {
+  put_file("clean.mj1", testing::dictionary_file(kClean));
+  put_file("every.mj1", file_of(kEveryReport) + sjis("らしい"));
+  const Finished clean = check({"--verbose", "clean.mj1"});
+  // The comma mark is the file's.
+  EXPECT_EQ(clean.out,
+            "clean.mj1:12: 窓を閉める → 窓を閉め，\n"
+            "clean.mj1:13: 手紙を書く → 手紙を書き，\n"
+            "clean.mj1:15: に見える → に見え，\n"
+            "clean.mj1:16: 猫だ → 猫で，\n");
+  EXPECT_EQ(clean.status, 0) << "a listing is no report";
+  // Among the reports, in the order of the lines, after a report of the same line.
+  const Finished every = check({"every.mj1", "--verbose"});
+  std::vector<std::string> lines = kEveryReportFound;
+  const auto after_23 =
+      std::find_if(lines.begin(), lines.end(),
+                   [](const std::string& line) { return line.starts_with("every.mj1:23:"); }) +
+      1;
+  lines.insert(after_23, {"every.mj1:23: 走る → 走るし、", "every.mj1:24: 高い → 高いし、",
+                          "every.mj1:25: 手紙を書く → 手紙を書き、", "every.mj1:27: だ → だし、",
+                          "every.mj1:28: 猫だ → 猫で、", "every.mj1:29: 高い → 高いし、"});
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\n";
+  EXPECT_EQ(every.out, expected);
+  EXPECT_EQ(every.status, 1);
+}
+
+TEST_F(Check, OurShippedDictionaryReportsNothing) {
+  std::ifstream in(MOJAK_SHIPPED_DICTIONARY, std::ios::binary);
+  const std::string shipped(std::istreambuf_iterator<char>(in), {});
+  put_file("shipped.mj1", shipped);
+  const Finished built = check({"shipped.mj1"});
+  EXPECT_EQ(built.out, "");
+  EXPECT_EQ(built.status, 0);
+  // Its source, which is UTF-8 without the mark.
+  const Finished source =
+      check({"--dictionary-encoding=utf-8", MOJAK_SOURCE_DIR "/data/mojak.txt"});
+  EXPECT_EQ(source.out, "");
+  EXPECT_EQ(source.status, 0);
+}
+
+TEST_F(Check, ChecksEveryFileGivenOrTheDictionary) {
+  put_file("clean.mj1", testing::dictionary_file(kClean));
+  put_file("mojak.mj1", testing::dictionary_file(kClean));
+  std::vector<std::string> twice = kClean;
+  twice.insert(twice.begin() + 4, "猫");  // line 5: the noun of line 4 again
+  put_file("twice.mj1", testing::dictionary_file(twice));
+  // A file that cannot be read is told on standard error, and the others are still checked.
+  const Finished f = check({"missing.mj1", "twice.mj1", "clean.mj1"});
+  EXPECT_EQ(f.out, "twice.mj1:5: the same phrase as line 4\n");
+  EXPECT_TRUE(f.err.starts_with("mojak-text: missing.mj1: ")) << f.err;
+  EXPECT_EQ(f.err.find('\n'), f.err.size() - 1) << f.err;
+  EXPECT_EQ(f.status, 1);
+  const Finished unreadable = check({"missing.mj1", "clean.mj1"});
+  EXPECT_EQ(unreadable.out, "");
+  EXPECT_EQ(unreadable.status, 1);
+  // Without a FILE: the dictionary that composing would read, named as -i names it.
+  const Finished dictionary = check({"-i", "twice"});
+  EXPECT_EQ(dictionary.out, "twice.mj1:5: the same phrase as line 4\n");
+  const Finished by_default = check({});
+  EXPECT_EQ(by_default.out, "");
+  EXPECT_EQ(by_default.status, 0);
+  // The files are read in the encoding asked for: here UTF-8 without the mark.
+  put_file("plain.txt", lines_of(twice));
+  EXPECT_EQ(check({"--dictionary-encoding=utf-8", "plain.txt"}).out,
+            "plain.txt:5: the same phrase as line 4\n");
+}
+
+TEST_F(Check, RefusesWhatCheckingDoesNotTake) {
+  put_file("clean.mj1", testing::dictionary_file(kClean));
+  struct Case {
+    Arguments arguments;
+    std::string message;
+  } cases[] = {
+      {{"-p", "2", "clean.mj1"}, "--paragraphs does not go with --check"},
+      {{"--chars=5", "clean.mj1"}, "--chars does not go with --check"},
+      {{"--seed=1", "clean.mj1"}, "--seed does not go with --check"},
+      {{"-e", "sjis", "clean.mj1"}, "--encoding does not go with --check"},
+      {{"-f", "html", "clean.mj1"}, "--format does not go with --check"},
+      {{"-w", "8", "clean.mj1"}, "--width does not go with --check"},
+      {{"--indent", "clean.mj1"}, "--indent does not go with --check"},
+      {{"-o", "out.txt", "clean.mj1"}, "--output does not go with --check"},
+      {{"-i", "clean", "clean.mj1"}, "--check takes either --dictionary or FILE arguments"},
+      {{"--dictionary-encoding=ebcdic", "clean.mj1"}, "unknown dictionary encoding 'ebcdic'"},
+      {{"--check=1"}, "option '--check' doesn't allow an argument"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Finished f = check(c.arguments);
+    EXPECT_EQ(f.status, 2);
+    EXPECT_EQ(f.out, "");
+    EXPECT_EQ(f.err,
+              "mojak-text: " + c.message + "\nTry 'mojak-text --help' for more information.\n");
+    EXPECT_EQ(listing(), std::vector<std::string>{"clean.mj1"}) << "no output file";
+  }
+}
+
+TEST(CheckLibrary, FindingsNameTheFileAndTheLineApart) {
+  const std::string path = ::testing::TempDir() + "check-library.mj1";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << testing::dictionary_file({"/MX3", "/MX4", "@", "@", "@", "@", "@", "@", "@"});
+  }
+  const CheckReport report = check_dictionary(path);
+  ASSERT_EQ(report.problems.size(), 8u);
+  EXPECT_EQ(report.problems[0].file, path);
+  EXPECT_EQ(report.problems[0].line, 2);
+  EXPECT_EQ(report.problems[0].message, "MX set again (first at line 1): this line counts");
+  EXPECT_EQ(report.problems[7].message, "section 7 (sentence-end phrases) holds no phrase");
+  EXPECT_TRUE(report.predicates.empty());
+  try {
+    check_dictionary(path + ".missing");
+    ADD_FAILURE() << "a missing file is checked";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), Error::Code::cannot_read);
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace mojak

@@ -1,0 +1,314 @@
+// UTF-8 dictionaries: a file with the byte-order mark (or any file, when asked) is read as the
+// Shift-JIS file holding the same text would be, line by line, and a line that cannot be
+// converted ends the load in each of the three faces.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "console/run.h"
+#include "core/decoded_source.h"
+#include "core/loader.h"
+#include "fake_platform.h"
+#include "mojak/mojak.h"
+
+namespace mojak {
+namespace {
+
+using testing::FakePlatform;
+using testing::sjis;
+using testing::StringSource;
+
+const std::string kMark = "\xef\xbb\xbf";
+const std::string kSevenEnds = "@\n@\n@\n@\n@\n@\n@\n";
+
+std::string read_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string utf8(std::string_view shift_jis) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  std::string input(shift_jis);
+  std::string output(input.size() * 3 + 4, '\0');
+  char* in = input.data();
+  std::size_t in_left = input.size();
+  char* out = output.data();
+  std::size_t out_left = output.size();
+  EXPECT_NE(iconv(cd, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
+  iconv_close(cd);
+  output.resize(output.size() - out_left);
+  return output;
+}
+
+std::string repeated(std::string_view text, int count) {
+  std::string result;
+  for (int i = 0; i < count; ++i) result += text;
+  return result;
+}
+
+std::string without_cr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+std::string with_crlf(std::string_view text) { return testing::crlf(text); }
+
+// One of every kind of line, in UTF-8 with LF ends: comments, settings (one refused, so that
+// its warning shows), labels after the section ends, half-width kana, a phrase cut inside a
+// character and a line that goes on past a piece; then a 0x1A end.
+const std::string kEveryKindOfLine =
+    "' 注釈の行\n"
+    "/MX2 ' 節は二つまで\n"
+    "-sn3\n"
+    "/KT\"！\"\n"
+    "/QQ9 ' 知らない設定\n"
+    "\n"
+    "猫\n"
+    "ｶﾗｽの群れ\n" +
+    repeated("あ", 110) + "\n" + repeated("い", 125) + "\n" +
+    "@名詞の節\n"
+    "が\n"
+    "@\n"
+    "そっと\n"
+    "@副詞\n"
+    "扉を叩く\n"
+    "手紙を書く\n"
+    "@\n"
+    "に見える\n"
+    "@\n"
+    "ので、\n"
+    "@\n"
+    "らしい\n"
+    "@終わり\n";
+
+struct Composed {
+  int status;
+  std::string out, console, file;
+};
+
+Composed compose_with_mojak(const std::string& dictionary, int paragraphs) {
+  FakePlatform platform;
+  platform.clock = 4242;
+  platform.disk["dict.mj1"] = dictionary;
+  Composed c;
+  c.status = run_program(platform, {"mojak", "-idict", "-oout", "-s" + std::to_string(paragraphs)});
+  c.out = platform.out;
+  c.console = platform.console;
+  c.file = platform.disk["out"];
+  return c;
+}
+
+TEST(Utf8Dictionary, ComposesWhatItsShiftJisFormComposes) {
+  const std::string shipped = read_file(MOJAK_SHIPPED_DICTIONARY);
+  // After the 0x1A end nothing is read: neither these bytes nor the ones that are no UTF-8.
+  const std::string fixture_sjis = with_crlf(sjis(kEveryKindOfLine)) + "\x1a\x82\xa0@@\r\n";
+  const std::string fixture_utf8 = kEveryKindOfLine + "\x1a\xff\xfe\xe3\x81@@\n";
+  struct Case {
+    const char* name;
+    std::string shift_jis;  // the file as it is today
+    std::string utf8;       // the same text as UTF-8 with the mark
+    int paragraphs;
+  } cases[] = {
+      {"shipped, CR LF", shipped, kMark + utf8(shipped), 5},
+      {"shipped, LF", shipped, kMark + without_cr(utf8(shipped)), 5},
+      {"every kind of line, LF", fixture_sjis, kMark + fixture_utf8, 4},
+      {"every kind of line, CR LF", fixture_sjis, kMark + with_crlf(fixture_utf8), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Composed expected = compose_with_mojak(c.shift_jis, c.paragraphs);
+    ASSERT_EQ(expected.status, 0);
+    const Composed got = compose_with_mojak(c.utf8, c.paragraphs);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, expected.out) << "the count report and the warnings";
+    EXPECT_EQ(got.console, expected.console);
+    EXPECT_EQ(got.file, expected.file);
+    // The library, at a seed of its own.
+    EXPECT_EQ(compose(Dictionary::parse(c.utf8), Length::paragraphs(3), 77),
+              compose(Dictionary::parse(c.shift_jis), Length::paragraphs(3), 77));
+  }
+  // The fixture reaches what it is there for: the refused setting, a phrase cut to 199 bytes
+  // inside a character, a line read on as a line of its own.
+  const Dictionary fixture = Dictionary::parse(kMark + fixture_utf8);
+  ASSERT_EQ(fixture.warnings().size(), 1u);
+  EXPECT_EQ(fixture.warnings()[0].text, "/QQ9 ' 知らない設定");
+  EXPECT_EQ(fixture.phrase_count(), 12);
+  EXPECT_EQ(fixture.full_stop(), "！");
+}
+
+std::vector<std::string> phrases(const core::Dictionary& d) {
+  std::vector<std::string> result;
+  for (int i = 0; i < d.item_count; ++i) result.emplace_back(d.item(i));
+  return result;
+}
+
+TEST(Utf8Dictionary, LinesAreConvertedBeforeTheyAreRead) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    DictionaryEncoding encoding;
+    std::vector<std::string> phrases;  // as stored, in Shift-JIS
+  } cases[] = {
+      {"the mark, CR LF",
+       kMark + "猫\r\n古い時計\r\n" + kSevenEnds,
+       DictionaryEncoding::automatic,
+       {sjis("猫"), sjis("古い時計")}},
+      {"CR bytes are dropped, a lone one too",
+       kMark + "ab\r\nc\rd\r\n" + kSevenEnds,
+       DictionaryEncoding::automatic,
+       {"ab", "cd"}},
+      {"no mark, read as UTF-8 when asked",
+       "猫\n" + kSevenEnds,
+       DictionaryEncoding::utf8,
+       {sjis("猫")}},
+      {"the mark is skipped when UTF-8 is asked for",
+       kMark + "猫\n" + kSevenEnds,
+       DictionaryEncoding::utf8,
+       {sjis("猫")}},
+      {"no mark: Shift-JIS as it is",
+       "\xe7\x8c\xab\n" + kSevenEnds,
+       DictionaryEncoding::automatic,
+       {"\xe7\x8c\xab"}},
+      {"Shift-JIS when asked: the mark is a phrase's bytes",
+       kMark + "abc\n" + kSevenEnds,
+       DictionaryEncoding::shift_jis,
+       {"\xef\xbb\xbf"
+        "abc"}},
+      // Lengths count in Shift-JIS: 297 bytes of UTF-8 are 198 of Shift-JIS.
+      {"99 kana are kept whole",
+       kMark + repeated("あ", 99) + "\n" + kSevenEnds,
+       DictionaryEncoding::automatic,
+       {sjis(repeated("あ", 99))}},
+      {"100 kana are cut to 199 bytes, inside the last one",
+       kMark + repeated("あ", 100) + "\n" + kSevenEnds,
+       DictionaryEncoding::automatic,
+       {sjis(repeated("あ", 99)) + "\x82"}},
+      {"half-width kana are one byte each",
+       kMark + repeated("ｱ", 200) + "\n" + kSevenEnds,
+       DictionaryEncoding::automatic,
+       {std::string(199, '\xb1')}},
+      // 4095 + 2 + 1 bytes of Shift-JIS: 17 pieces of 239 bytes, each cut to 199, then 35.
+      {"a character across the converter's 4096-byte steps",
+       kMark + std::string(4095, 'x') + "猫\n" + kSevenEnds, DictionaryEncoding::automatic,
+       [] {
+         std::vector<std::string> p(17, std::string(199, 'x'));
+         p.push_back(std::string(32, 'x') + sjis("猫"));
+         return p;
+       }()},
+      {"a NUL byte ends a line's text",
+       kMark + std::string("猫\0犬\n", 8) + kSevenEnds,
+       DictionaryEncoding::automatic,
+       {sjis("猫")}},
+      {"nothing after the seventh end is converted",
+       kMark + kSevenEnds + "😀\xff\n",
+       DictionaryEncoding::automatic,
+       {}},
+      {"nothing after 0x1A is converted",
+       kMark + "猫\n@\n@\n@\n@\n@\n@\n@\x1a\xff\xfe\n",
+       DictionaryEncoding::automatic,
+       {sjis("猫")}},
+  };
+  for (const Case& c : cases) {
+    // In pieces of one byte the mark itself arrives in three reads.
+    for (std::size_t chunk : {1u, 2u, 3u, 4096u}) {
+      SCOPED_TRACE(std::string(c.what) + ", chunk " + std::to_string(chunk));
+      StringSource source(c.bytes, chunk);
+      core::LoadedDictionary loaded;
+      ASSERT_NO_THROW(loaded = core::load_dictionary(
+                          source, [](const core::DirectiveWarning&) {}, c.encoding));
+      EXPECT_EQ(phrases(loaded.dictionary), c.phrases);
+    }
+  }
+}
+
+TEST(Utf8Dictionary, ALineThatCannotBeConvertedEndsTheLoad) {
+  using Code = Error::Code;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    DictionaryEncoding encoding;
+    Code code;
+    int line;
+    std::string character;
+    std::string message;
+  } cases[] = {
+      {"an emoji", kMark + "猫\n@\n😀の絵\n" + kSevenEnds, DictionaryEncoding::automatic,
+       Code::not_shift_jis, 3, "U+1F600",
+       "character U+1F600 cannot be written in Shift-JIS (CP932)"},
+      {"a character outside the code page", kMark + "𠮷野家\n" + kSevenEnds,
+       DictionaryEncoding::automatic, Code::not_shift_jis, 1, "U+20BB7",
+       "character U+20BB7 cannot be written in Shift-JIS (CP932)"},
+      {"a mark inside the file", kMark + "猫\n" + kMark + "犬\n" + kSevenEnds,
+       DictionaryEncoding::automatic, Code::not_shift_jis, 2, "U+FEFF",
+       "character U+FEFF cannot be written in Shift-JIS (CP932)"},
+      {"in a comment, CR LF", kMark + "猫\r\n' 😀\r\n" + kSevenEnds, DictionaryEncoding::automatic,
+       Code::not_shift_jis, 2, "U+1F600",
+       "character U+1F600 cannot be written in Shift-JIS (CP932)"},
+      {"no mark, UTF-8 asked for", "猫\n犬\n😀\n" + kSevenEnds, DictionaryEncoding::utf8,
+       Code::not_shift_jis, 3, "U+1F600",
+       "character U+1F600 cannot be written in Shift-JIS (CP932)"},
+      {"across the converter's 4096-byte steps",
+       kMark + std::string(4094, 'x') + "😀\n" + kSevenEnds, DictionaryEncoding::automatic,
+       Code::not_shift_jis, 1, "U+1F600",
+       "character U+1F600 cannot be written in Shift-JIS (CP932)"},
+      {"a byte that begins nothing", kMark + "猫\n\xff\n" + kSevenEnds,
+       DictionaryEncoding::automatic, Code::invalid_utf8, 2, "0xFF",
+       "byte 0xFF forms no UTF-8 character"},
+      {"a character cut short by the line feed", kMark + "猫\xe3\x81\n" + kSevenEnds,
+       DictionaryEncoding::automatic, Code::invalid_utf8, 1, "0xE3 0x81",
+       "bytes 0xE3 0x81 form no UTF-8 character"},
+      {"a character cut short by the end of the file", kMark + "@\n@\n\xe3\x81",
+       DictionaryEncoding::automatic, Code::invalid_utf8, 3, "0xE3 0x81",
+       "bytes 0xE3 0x81 form no UTF-8 character"},
+      {"an overlong form", kMark + "\xc0\xaf\n" + kSevenEnds, DictionaryEncoding::automatic,
+       Code::invalid_utf8, 1, "0xC0", "byte 0xC0 forms no UTF-8 character"},
+      {"a surrogate", kMark + "\xed\xa0\x80\n" + kSevenEnds, DictionaryEncoding::automatic,
+       Code::invalid_utf8, 1, "0xED", "byte 0xED forms no UTF-8 character"},
+      {"a Shift-JIS file with the mark", kMark + sjis("猫") + "\n" + kSevenEnds,
+       DictionaryEncoding::automatic, Code::invalid_utf8, 1, "0x94",
+       "byte 0x94 forms no UTF-8 character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The core tells what the console program needs to word it.
+    StringSource source(c.bytes);
+    try {
+      core::load_dictionary(
+          source, [](const core::DirectiveWarning&) {}, c.encoding);
+      ADD_FAILURE() << "loads";
+    } catch (const core::ConversionError& e) {
+      EXPECT_EQ(e.fault().code, c.code);
+      EXPECT_EQ(e.fault().line, c.line);
+      EXPECT_EQ(e.fault().character, c.character);
+    }
+    // The library.
+    try {
+      Dictionary::parse(c.bytes, "bad.mj1", c.encoding);
+      ADD_FAILURE() << "parses";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.code(), c.code);
+      EXPECT_EQ(e.line(), c.line);
+      EXPECT_EQ(std::string(e.what()), "bad.mj1:" + std::to_string(c.line) + ": " + c.message);
+    }
+    // The console program, which reads the mark only: its message, status 1, no output file.
+    if (c.encoding != DictionaryEncoding::automatic) continue;
+    FakePlatform platform;
+    platform.disk["bad.mj1"] = c.bytes;
+    EXPECT_EQ(run_program(platform, {"mojak", "-ibad", "-oout", "-s1"}), 1);
+    const std::string what =
+        c.code == Code::not_shift_jis ? "Shift-JISで書けない文字" : "UTF-8でないバイト";
+    EXPECT_TRUE(
+        platform.out.ends_with(sjis("\nError:辞書ファイル(bad.mj1)の" + std::to_string(c.line) +
+                                    "行目に" + what + "があります(" + c.character + ")") +
+                               "\a\n"))
+        << platform.out;
+    EXPECT_FALSE(platform.disk.count("out")) << "no output file";
+    EXPECT_EQ(platform.console, "") << "no text";
+  }
+}
+
+}  // namespace
+}  // namespace mojak

@@ -1,0 +1,535 @@
+// The web page in headless Chromium against mojak-text: for a table of addresses on every
+// dictionary the page offers, the text it shows and copies is the very text of mojak-text run
+// with the same options, byte for byte; then the page used by keyboard alone, over a static
+// server, and at a phone's width.
+// Usage: node web_page.js SOURCE_DIR MOJAK_TEXT
+'use strict';
+
+const assert = require('assert');
+const {execFileSync, spawnSync} = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const {Browser, find_chromium} = require('./browser.js');
+
+const [source_dir, mojak_text] = process.argv.slice(2).map((arg) => path.resolve(arg));
+const kScratch = fs.mkdtempSync(path.join(os.tmpdir(), 'mojak-web-'));
+const kDictionaries = path.join(kScratch, 'dictionaries');
+const kPage = path.join(kScratch, 'page');
+
+// A dictionary for where Shift-JIS converters part ways. Its first noun holds characters that
+// code page 932 maps otherwise than plain Shift_JIS (as Emscripten's C library maps them), its
+// extensions, a half-width katakana, the two ASCII bytes some Shift-JIS tables take for ¥ and ‾,
+// and the user-defined area; each is checked against its text through iconv below. The bytes
+// that HTML escapes follow them, and an apostrophe, which mojak-text leaves as it is.
+const kMappedCharacters = [
+  ['\x81\x60', '\uff5e'],  // ～ (U+301C 〜 in plain Shift_JIS)
+  ['\x81\x61', '\u2225'],  // ∥ (U+2016 ‖)
+  ['\x81\x7c', '\uff0d'],  // － (U+2212 −)
+  ['\x81\xca', '\uffe2'],  // ￢ (U+00AC ¬)
+  ['\x87\x40', '\u2460'],  // ①, NEC special characters
+  ['\xed\x40', '\u7e8a'],  // 纊, NEC-selected IBM extensions
+  ['\xfa\x40', '\u2170'],  // ⅰ, IBM extensions
+  ['\xb1', '\uff71'],      // ｱ
+  ['\x5c', '\\'],          // \
+  ['\x7e', '~'],           // ~
+  ['\xf0\x40', '\ue000'],  // the first user-defined character
+];
+// Its second noun holds byte sequences that glibc's code page 932 maps to no character: the
+// library makes U+FFFD of each, where a browser's decoder makes U+0080 of 0x80 and two
+// characters of an unmapped code whose second byte is ASCII.
+const kMarkup = '<"&\'>';
+const kNoCharacter = [
+  '\x80',      // a single byte outside the code page
+  '\x85\x40',  // a lead byte and an ASCII trail byte, mapped to nothing
+  '\x85\x80',  // the same with a trail byte above ASCII
+  '\xa0',      // a single byte outside the code page
+  '\x82\x20',  // a lead byte before a byte that cannot follow it (a space)
+];
+
+function odd_dictionary() {
+  const sjis = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], {input: text});
+  const latin1 = (bytes) => Buffer.from(bytes, 'latin1');
+  const lines = [
+    sjis('\' every sentence one clause of a noun, a marker, a noun and a noun predicate'),
+    sjis('/MN1'),
+    sjis('/MX1'),
+    sjis('/SN2'),
+    sjis('/SC0'),
+    sjis('/SH100'),
+    sjis('/JT0'),
+    sjis('/BM0'),
+    sjis('/RC0'),
+    Buffer.concat([
+      sjis('窓'), ...kMappedCharacters.map(([bytes]) => latin1(bytes)), sjis('辺'), sjis(kMarkup)
+    ]),
+    Buffer.concat([sjis('夜'), ...kNoCharacter.map(latin1), sjis('空')]),
+    sjis('@'),
+    sjis('は'),
+    sjis('@'),
+    sjis('そっと'),
+    sjis('@'),
+    sjis('歌う'),
+    sjis('@'),
+    sjis('を見る'),
+    sjis('@'),
+    sjis('から、'),
+    sjis('@'),
+    sjis('らしい'),
+    sjis('@'),
+  ];
+  return Buffer.concat(lines.flatMap((line) => [line, Buffer.from('\r\n')]));
+}
+
+// The table above against glibc's iconv.
+function check_character_tables() {
+  for (const [bytes, text] of kMappedCharacters) {
+    const got = execFileSync(
+        'iconv', ['-f', 'CP932', '-t', 'UTF-8'], {input: Buffer.from(bytes, 'latin1')});
+    assert.strictEqual(got.toString('utf8'), text, `iconv CP932 of ${JSON.stringify(bytes)}`);
+  }
+  for (const bytes of kNoCharacter) {
+    assert.throws(
+        () => execFileSync(
+            'iconv', ['-f', 'CP932', '-t', 'UTF-8'],
+            {input: Buffer.from(bytes, 'latin1'), stdio: 'pipe'}),
+        `iconv CP932 refuses ${JSON.stringify(bytes)}`);
+  }
+}
+
+// The dictionaries as the build makes them: every data/*.txt, and the odd one.
+function build_dictionaries() {
+  fs.mkdirSync(kDictionaries);
+  const names = [];
+  for (const file of fs.readdirSync(path.join(source_dir, 'data')).sort()) {
+    if (!file.endsWith('.txt')) continue;
+    const name = path.basename(file, '.txt');
+    execFileSync(
+        path.join(source_dir, 'data/build-dictionary'),
+        [path.join(source_dir, 'data', file), path.join(kDictionaries, `${name}.mj1`)]);
+    names.push(name);
+  }
+  fs.writeFileSync(path.join(kDictionaries, 'odd.mj1'), odd_dictionary());
+  // Two of its seven sections closed, and no more.
+  fs.writeFileSync(path.join(kDictionaries, 'broken.mj1'), 'a\r\n@\r\nb\r\n@\r\n');
+  return names;
+}
+
+// mojak-text's output for the options an address holds; each given in its own way.
+function mojak_text_for(query, cwd = kDictionaries) {
+  const params = new URLSearchParams(query);
+  const args = ['-i', path.join(kDictionaries, `${params.get('dict')}.mj1`)];
+  const options = {chars: '-c', sentences: '-S', paragraphs: '-p'};
+  for (const [key, value] of params) {
+    if (key in options) args.push(options[key], value);
+  }
+  args.push('--seed', params.get('seed'));
+  if (params.get('format') === 'html') args.push('-f', 'html');
+  if (params.get('indent') === '1') args.push('--indent');
+  return execFileSync(mojak_text, args, {cwd});
+}
+
+// The characters mojak-text counts in its output: no line ends, indent or markup.
+function characters_of(output, query) {
+  const params = new URLSearchParams(query);
+  let text = output.toString('utf8');
+  if (params.get('format') === 'html') {
+    text = text.replace(/<\/?p>/g, '')
+               .replace(
+                   /&(amp|lt|gt|quot);/g,
+                   (e, name) => ({amp: '&', lt: '<', gt: '>', quot: '"'})[name]);
+  }
+  if (params.get('indent') === '1') text = text.replace(/^\u3000/gm, '');
+  return Array.from(text.replace(/\n/g, '')).length;
+}
+
+const kReady = `document.getElementById('text').getAttribute('aria-busy') === 'false'`;
+// The layout shifts the browser has seen since the page was opened, as the ids of what moved.
+const kLayoutShifts = `new Promise((resolve) => {
+  const shifts = [];
+  new PerformanceObserver((list) => shifts.push(...list.getEntries().map(
+      (e) => e.sources.map((s) => s.node?.id || s.node?.nodeName || '?').join(' '))))
+      .observe({type: 'layout-shift', buffered: true});
+  setTimeout(() => resolve(shifts), 100);
+})`;
+
+// What the page shows: #text as the copy button copies it, the count beside it, the command.
+async function shown(page) {
+  return page.evaluate(`(() => {
+    const text = document.getElementById('text');
+    const lines = Array.from(text.children, (p) => p.textContent);
+    return {
+      text: lines.join(text.classList.contains('markup') ? '\\n' : '\\n\\n') + '\\n',
+      paragraphs: text.querySelectorAll(':scope > p').length,
+      length: document.getElementById('length').textContent,
+      command: document.getElementById('command').textContent,
+      search: location.search,
+      failed: text.classList.contains('failed'),
+    };
+  })()`);
+}
+
+// Presses the copy button by keyboard and reads the clipboard.
+async function copied(page) {
+  await page.evaluate(`document.getElementById('status').textContent = ''`);
+  await page.evaluate(`document.getElementById('copy').focus()`);
+  await page.press(' ');
+  await page.wait_for(`document.getElementById('status').textContent !== ''`);
+  assert.strictEqual(
+      await page.evaluate(`document.getElementById('status').textContent`), 'コピーしました');
+  return page.evaluate('navigator.clipboard.readText()');
+}
+
+// The command the page shows, run in the folder of the dictionaries.
+function run_shown_command(command) {
+  const [program, ...args] = command.split(' ');
+  assert.strictEqual(program, 'mojak-text');
+  return execFileSync(mojak_text, args, {cwd: kDictionaries});
+}
+
+// Loads \a query over \a base and checks everything the page shows against mojak-text.
+async function check_address(page, base, query, {copy = true} = {}) {
+  await page.go(`${base}?${query}`);
+  await page.wait_for(kReady);
+  const page_text = await shown(page);
+  const label = `${base}?${query}`;
+  assert.ok(!page_text.failed, `${label}: ${page_text.text}`);
+  // The address holds the seed even when it was not given.
+  const seed = new URLSearchParams(page_text.search).get('seed');
+  assert.match(seed, /^[0-9]+$/, `${label}: no seed in ${page_text.search}`);
+  const full_query = new URLSearchParams(query).has('seed') ? query : `${query}&seed=${seed}`;
+  const expected = mojak_text_for(full_query);
+  assert.strictEqual(
+      Buffer.from(page_text.text, 'utf8').toString('hex'), expected.toString('hex'),
+      `${label}: the page shows\n${page_text.text}\nmojak-text writes\n${expected}`);
+  if (copy) assert.strictEqual(await copied(page), expected.toString('utf8'), `${label}: copied`);
+  assert.strictEqual(
+      page_text.length.replace(/,/g, ''), `${characters_of(expected, full_query)}文字`,
+      `${label}: the count`);
+  assert.strictEqual(
+      run_shown_command(page_text.command).toString('hex'), expected.toString('hex'),
+      `${label}: the command ${page_text.command}`);
+  return {page_text, expected, seed};
+}
+
+// The addresses of each dictionary: every length unit, seeds at the edges of 16 and 32 bits,
+// both formats, the indent, and the seed or the whole address left out.
+const kQueries = [
+  'chars=200&seed=42',
+  'chars=1&seed=3',
+  'chars=10000&seed=4294967295',
+  'chars=57&seed=65536&format=html',
+  'sentences=1&seed=0',
+  'sentences=13&seed=65535',
+  'sentences=7&seed=12&indent=1',
+  'paragraphs=1&seed=1',
+  'paragraphs=4&seed=2026',
+  'paragraphs=3&seed=11&indent=1',
+  'paragraphs=2&seed=9&format=html',
+  'chars=120',
+];
+
+// Addresses with wrong values, and the address that the page makes of each: a value that is
+// none takes the default (a fresh seed is below 65536), a length too long the longest.
+const kFresh = '[0-9]{1,5}';
+const kWrongAddresses = [
+  ['dict=none&chars=abc&seed=-1&format=pdf&indent=yes', `dict=mojak&chars=200&seed=${kFresh}`],
+  ['dict=mojak&chars=2000000&seed=42', 'dict=mojak&chars=100000&seed=42'],
+  ['dict=mojak&sentences=3&chars=50&seed=42', 'dict=mojak&sentences=3&seed=42'],
+  ['dict=mojak&chars=0&paragraphs=2&seed=4294967296', `dict=mojak&chars=200&seed=${kFresh}`],
+  [
+    'dict=mojak&paragraphs=2&seed=42&format=html&indent=1',
+    'dict=mojak&paragraphs=2&seed=42&format=html'
+  ],
+].map(([query, canonical]) => [query, new RegExp(`^\\?${canonical}$`)]);
+
+let failures = 0;
+async function step(name, body) {
+  try {
+    await body();
+    console.log(`ok: ${name}`);
+  } catch (error) {
+    failures++;
+    console.log(`FAIL: ${name}\n${error.stack || error}`);
+  }
+}
+
+function serve(folder) {
+  const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css'};
+  const server = http.createServer((request, response) => {
+    const file = path.join(folder, path.normalize(new URL(request.url, 'http://x').pathname));
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(
+        200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function main() {
+  check_character_tables();
+  const shipped = build_dictionaries();
+  assert.ok(shipped.includes('mojak'), 'data/mojak.txt is among the dictionaries');
+  const extra = ['odd.mj1', 'broken.mj1'].map((file) => path.join(kDictionaries, file));
+  const build =
+      execFileSync(path.join(source_dir, 'web/build'), [kPage, ...extra], {encoding: 'utf8'});
+  process.stdout.write(build);
+
+  const file_base = `file://${kPage}/index.html`;
+  const browser = await Browser.launch(find_chromium());
+  await browser.send(
+      'Browser.grantPermissions', {permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite']});
+  const page = await browser.new_page();
+  await page.send('Emulation.setFocusEmulationEnabled', {enabled: true});
+  const requests = [];
+  await page.send('Network.enable');
+  browser.listeners.push((message) => {
+    if (message.method === 'Network.requestWillBeSent') requests.push(message.params.request.url);
+  });
+
+  await step('the module is at most 300 KiB', () => {
+    const size = Number(/WebAssembly module: ([0-9]+) bytes/.exec(build)[1]);
+    assert.ok(size > 0 && size <= 300 * 1024, `${size} bytes`);
+  });
+
+  await step('the page offers every dictionary built, the shipped one first chosen', async () => {
+    await page.go(file_base);
+    await page.wait_for(kReady);
+    const options =
+        await page.evaluate(`Array.from(document.getElementById('dict').options, (o) => o.value)`);
+    assert.deepStrictEqual(options, [...shipped, 'odd', 'broken']);
+    assert.strictEqual(await page.evaluate(`document.getElementById('dict').value`), 'mojak');
+    assert.match(await page.evaluate('location.search'), /^\?dict=mojak&chars=200&seed=[0-9]+$/);
+  });
+
+  await step(
+      'the page converts every character of the shipped dictionaries as glibc does', async () => {
+        for (const name of shipped) {
+          const bytes = fs.readFileSync(path.join(kDictionaries, `${name}.mj1`));
+          const expected = execFileSync('iconv', ['-f', 'CP932', '-t', 'UTF-8'], {input: bytes});
+          const got = await page.evaluate(`decode_shift_jis(Uint8Array.from(atob('${
+              bytes.toString('base64')}'), (c) => c.charCodeAt(0)))`);
+          assert.strictEqual(
+              Buffer.from(got, 'utf8').toString('hex'), expected.toString('hex'), name);
+        }
+      });
+
+  for (const name of shipped) {
+    for (const query of kQueries) {
+      await step(
+          `${name}: ${query}`, () => check_address(page, file_base, `dict=${name}&${query}`));
+    }
+  }
+
+  // The odd dictionary holds no ordinary text, so the check first makes sure that what it is
+  // there for comes out of mojak-text at all.
+  for (const query
+           of ['paragraphs=2&seed=5', 'chars=40&seed=77', 'sentences=3&seed=8&format=html']) {
+    await step(`odd: ${query}`, async () => {
+      const {expected} = await check_address(page, file_base, `dict=odd&${query}`);
+      const text = expected.toString('utf8');
+      assert.ok(text.includes('\ufffd') || text.includes('\uff5e'), text);
+    });
+  }
+  await step(
+      'odd: every character of the table, escaped in HTML as mojak-text escapes', async () => {
+        const want = '窓' + kMappedCharacters.map(([, text]) => text).join('') + '辺';
+        const {expected} = await check_address(page, file_base, 'dict=odd&sentences=1&seed=1');
+        assert.ok(expected.toString('utf8').includes(want + kMarkup), expected.toString('utf8'));
+        const html =
+            await check_address(page, file_base, 'dict=odd&sentences=1&seed=1&format=html');
+        assert.ok(
+            html.expected.toString('utf8').includes(want + '&lt;&quot;&amp;\'&gt;'),
+            html.expected.toString('utf8'));
+      });
+
+  await step(
+      'a dictionary that cannot be loaded: the message mojak-text gives, nothing to copy',
+      async () => {
+        await page.go(`${file_base}?dict=broken&chars=10&seed=1`);
+        await page.wait_for(kReady);
+        const now = await shown(page);
+        assert.ok(now.failed, now.text);
+        const refused =
+            spawnSync(mojak_text, ['-i', 'broken.mj1', '-c', '10'], {cwd: kDictionaries});
+        assert.strictEqual(refused.status, 1);
+        const message = refused.stderr.toString('utf8').replace(/^mojak-text: /, '').trim();
+        assert.strictEqual(now.text, `文章を作れませんでした: ${message}\n`);
+        assert.strictEqual(await page.evaluate(`document.getElementById('copy').disabled`), true);
+      });
+
+  await step(
+      'addresses that hold wrong values give the defaults, and the address is corrected',
+      async () => {
+        for (const [query, canonical] of kWrongAddresses) {
+          await page.go(`${file_base}?${query}`);
+          await page.wait_for(kReady);
+          const now = await shown(page);
+          assert.match(now.search, canonical, query);
+          assert.strictEqual(now.text, mojak_text_for(now.search.slice(1)).toString('utf8'), query);
+        }
+      });
+
+  await step(
+      'by keyboard alone: every control in order, each change in the address and the text',
+      async () => {
+        await page.go(`${file_base}?dict=mojak&chars=200&seed=42`);
+        await page.wait_for(kReady);
+        const focused = `(document.activeElement.id ||
+                          document.activeElement.name + '=' + document.activeElement.value)`;
+        const order = [];
+        for (let i = 0; i < 9; i++) {
+          await page.press('Tab');
+          order.push(await page.evaluate(focused));
+        }
+        assert.deepStrictEqual(order, [
+          'dict', 'count', 'unit', 'seed', 'new-text', 'format=plain', 'indent', 'copy', 'text'
+        ]);
+        const check = async (search) => {
+          // A key press reaches the page a moment after it is sent.
+          await page.wait_for(`location.search === ${JSON.stringify(search)} && ${kReady}`)
+              .catch(() => {});
+          const now = await shown(page);
+          assert.strictEqual(now.search, search);
+          assert.strictEqual(now.text, mojak_text_for(search.slice(1)).toString('utf8'), search);
+        };
+        // The length, typed over.
+        await page.evaluate(
+            `document.getElementById('count').focus(); document.getElementById('count').select()`);
+        await page.type('80');
+        await check('?dict=mojak&chars=80&seed=42');
+        // A number that is none leaves the text alone, marked; leaving the field puts it back.
+        await page.evaluate(`document.getElementById('count').select()`);
+        await page.press('Backspace');
+        assert.strictEqual(
+            await page.evaluate(`document.getElementById('count').getAttribute('aria-invalid')`),
+            'true');
+        await check('?dict=mojak&chars=80&seed=42');
+        await page.press('Tab');
+        assert.strictEqual(await page.evaluate(`document.getElementById('count').value`), '80');
+        // The unit: sentences start at five.
+        await page.evaluate(`document.getElementById('unit').focus()`);
+        await page.press('ArrowDown');
+        await check('?dict=mojak&sentences=5&seed=42');
+        // The seed, typed over.
+        await page.evaluate(
+            `document.getElementById('seed').focus(); document.getElementById('seed').select()`);
+        await page.type('1234567890');
+        await check('?dict=mojak&sentences=5&seed=1234567890');
+        // A new text: a fresh seed of 16 bits, a new entry in the history, Back gives the last one.
+        await page.evaluate(`document.getElementById('new-text').focus()`);
+        await page.press('Enter');
+        await page.wait_for(`!location.search.includes('seed=1234567890')`);
+        const fresh = new URLSearchParams(await page.evaluate('location.search')).get('seed');
+        assert.ok(Number(fresh) < 65536, fresh);
+        await check(`?dict=mojak&sentences=5&seed=${fresh}`);
+        await page.evaluate('history.back()');
+        await page.wait_for(`location.search.includes('seed=1234567890')`);
+        await check('?dict=mojak&sentences=5&seed=1234567890');
+        assert.strictEqual(
+            await page.evaluate(`document.getElementById('seed').value`), '1234567890');
+        // The indent, then HTML, which takes none.
+        await page.evaluate(`document.getElementById('indent').focus()`);
+        await page.press(' ');
+        await check('?dict=mojak&sentences=5&seed=1234567890&indent=1');
+        await page.evaluate(`document.querySelector('input[value=plain]').focus()`);
+        await page.press('ArrowDown');
+        await check('?dict=mojak&sentences=5&seed=1234567890&format=html');
+        assert.strictEqual(await page.evaluate(`document.getElementById('indent').disabled`), true);
+        assert.strictEqual(
+            await copied(page),
+            mojak_text_for('dict=mojak&sentences=5&seed=1234567890&format=html').toString('utf8'));
+        // The dictionary.
+        if (shipped.length > 1) {
+          await page.evaluate(`document.getElementById('dict').focus()`);
+          await page.press('ArrowDown');
+          await check(`?dict=${shipped[1]}&sentences=5&seed=1234567890&format=html`);
+        }
+      });
+
+  await step(
+      'nothing above the text moves whatever is composed, on a wide screen or a phone',
+      async () => {
+        // The text's own height grows with it; everything else keeps its box.
+        const where = `Array.from(
+            document.querySelectorAll('#controls, .bar, #copy, #length, #status, .command, #text'),
+            (e) => { const r = e.getBoundingClientRect();
+                     return e.id === 'text' ? [r.top, r.left, r.width]
+                                            : [r.top, r.left, r.width, r.height]; })`;
+        for (const [width, height] of [[1000, 800], [360, 740]]) {
+          await page.send(
+              'Emulation.setDeviceMetricsOverride',
+              {width, height, deviceScaleFactor: 1, mobile: width < 500});
+          // The new size reaches the next page only once a page has been shown at it.
+          await page.go('about:blank');
+          let first = null;
+          for (const query
+                   of ['chars=1&seed=0', 'chars=100000&seed=4294967295', 'paragraphs=1000&seed=7',
+                       'sentences=5000&seed=65535&format=html',
+                       `dict=${shipped.at(-1)}&chars=5&seed=5&indent=1`]) {
+            await page.go(`${file_base}?${query}`);
+            await page.wait_for(kReady);
+            await page.evaluate(`document.getElementById('copy').click()`);
+            await page.wait_for(`document.getElementById('status').textContent !== ''`);
+            // Nothing moved from the first frame on, the copy's message included.
+            assert.deepStrictEqual(await page.evaluate(kLayoutShifts), [], `${width} px: ${query}`);
+            const now = await page.evaluate(where);
+            if (first === null) first = now;
+            assert.deepStrictEqual(now, first, `${width} px: ${query}`);
+          }
+          // The page fits the width: nothing scrolls sideways.
+          assert.ok(
+              await page.evaluate('document.documentElement.scrollWidth <= window.innerWidth'),
+              `${width} px`);
+        }
+        await page.send('Emulation.clearDeviceMetricsOverride');
+      });
+
+  await step('without the asynchronous clipboard, the copy is made the older way', async () => {
+    await page.go(`${file_base}?dict=mojak&chars=90&seed=90&indent=1`);
+    await page.wait_for(kReady);
+    await page.evaluate(`Object.defineProperty(navigator, 'clipboard', {value: undefined})`);
+    assert.strictEqual(await page.evaluate(`navigator.clipboard === undefined`), true);
+    await page.evaluate(`document.getElementById('copy').focus()`);
+    await page.press('Enter');
+    await page.wait_for(`document.getElementById('status').textContent !== ''`);
+    assert.strictEqual(
+        await page.evaluate(`document.getElementById('status').textContent`), 'コピーしました');
+    assert.strictEqual(await page.evaluate(`document.activeElement.id`), 'copy');
+    await page.go('about:blank');
+    await page.go(`${file_base}?dict=mojak&chars=1&seed=1`);
+    assert.strictEqual(
+        await page.evaluate('navigator.clipboard.readText()'),
+        mojak_text_for('dict=mojak&chars=90&seed=90&indent=1').toString('utf8'));
+  });
+
+  await step('opened from disk, the page asks for nothing but its own files', () => {
+    const foreign =
+        requests.filter((url) => !url.startsWith(`file://${kPage}/`) && !url.startsWith('data:'));
+    assert.deepStrictEqual(foreign, []);
+  });
+
+  const server = await serve(kPage);
+  await step('from a static server', async () => {
+    const base = `http://127.0.0.1:${server.address().port}/index.html`;
+    await check_address(page, base, 'dict=mojak&chars=300&seed=42');
+    await check_address(page, base, `dict=${shipped.at(-1)}&paragraphs=2&seed=8&format=html`);
+  });
+  server.close();
+
+  await step('no error in the page', () => assert.deepStrictEqual(page.errors, []));
+  await browser.close();
+  fs.rmSync(kScratch, {recursive: true, force: true});
+  console.log(failures === 0 ? 'the page gives the text of mojak-text' : `${failures} failed`);
+  process.exit(failures === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.log(error.stack || error);
+  fs.rmSync(kScratch, {recursive: true, force: true});
+  process.exit(1);
+});
