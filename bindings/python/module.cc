@@ -30,19 +30,16 @@ void translate_error(std::exception_ptr thrown) {
   } catch (const mojak::Error& error) {
     try {
       const py::str message = file_system_text(error.what());
-      switch (error.code()) {
-        case mojak::Error::Code::out_of_memory:
-          PyErr_SetObject(PyExc_MemoryError, message.ptr());
-          return;
-        case mojak::Error::Code::invalid_argument:
-          PyErr_SetObject(PyExc_ValueError, message.ptr());
-          return;
-        case mojak::Error::Code::cannot_read:
-        case mojak::Error::Code::too_few_sections:
-        case mojak::Error::Code::too_many_phrases:
-          break;
+      if (error.code() == mojak::Error::Code::out_of_memory) {
+        PyErr_SetObject(PyExc_MemoryError, message.ptr());
+        return;
       }
-      // Looked up when needed, so that the module keeps no state of its own.
+      if (error.code() == mojak::Error::Code::invalid_argument) {
+        PyErr_SetObject(PyExc_ValueError, message.ptr());
+        return;
+      }
+      // Every other code concerns the dictionary's file or what it holds. The type is looked up
+      // when needed, so that the module keeps no state of its own.
       const py::object type = py::module_::import("mojak._mojak").attr("DictionaryError");
       const py::object raised = type(message);
       raised.attr("file") = file_system_text(error.file());
