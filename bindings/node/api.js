@@ -1,51 +1,20 @@
-// The package's API over the WebAssembly module (bindings/node/build puts the module's loader
-// and kShippedDictionaries before it): dictionaries, composers and whole texts.
+// The package's API over the WebAssembly module: dictionaries, composers and whole texts.
+// bindings/node/build puts before it the module's loader (create_mojak_module), the web page's
+// Shift-JIS conversion (decode_shift_jis) and the shipped dictionaries (kShippedDictionaries).
 
 const kSeedLimit = 0xffffffff;
+const kCountLimit = 0xffffffff;
 const kUnits = Object.freeze({ paragraphs: 0, sentences: 1, chars: 2 });
 const kOptions = Object.freeze(['dictionary', 'seed', 'paragraphs', 'sentences', 'chars']);
-// mojak::Error's codes as the binding numbers them: a dictionary that cannot be read, one that
-// ends too soon, one with too many phrases.
-const kDictionaryCodes = Object.freeze([1, 2, 3]);
 
 // Compiled and started here, once: the instance is the memory that every dictionary and composer
 // lives in, each in an allocation of its own.
 const kWasm = create_mojak_module({});
 const kUtf8 = new TextDecoder('utf-8');
 const kUtf8Encoder = new TextEncoder();
-// The browsers' and Node's shift_jis decoder is code page 932, as glibc's iconv is, which makes
-// mojak-text's UTF-8; where it differs is on bytes that form no character.
-const kShiftJis = new TextDecoder('shift_jis');
 // A dictionary's or a composer's allocation is freed once JavaScript no longer holds it.
 const kFreed = new FinalizationRegistry(({ free, handle }) => free(handle));
 const kHandle = Symbol('mojak handle');
-
-const isLead = (b) => (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc);
-const isTrail = (b) => (b >= 0x40 && b <= 0x7e) || (b >= 0x80 && b <= 0xfc);
-
-/// The text of the Shift-JIS \a bytes as the library converts it on Linux: a lead byte without a
-/// trail byte, a byte or a pair of bytes that the code page does not hold, each give one U+FFFD.
-function fromShiftJis(bytes) {
-  const text = kShiftJis.decode(bytes);
-  // Browsers keep 0x80 as U+0080, give an unmapped pair whose second byte is ASCII back as
-  // U+FFFD and that byte, and take a lead byte and a byte above 0xFC as one U+FFFD where the
-  // library makes two. A text where any of these may be is converted one character at a time,
-  // as the library does.
-  if (!/[\u0080\ufffd]/.test(text)) return text;
-  let out = '';
-  for (let i = 0; i < bytes.length; ) {
-    const b = bytes[i];
-    if (isLead(b) && i + 1 < bytes.length && isTrail(bytes[i + 1])) {
-      const character = kShiftJis.decode(bytes.subarray(i, i + 2));
-      out += character.includes('\ufffd') ? '\ufffd' : character;
-      i += 2;
-    } else {
-      out += isLead(b) || b === 0x80 ? '\ufffd' : kShiftJis.decode(bytes.subarray(i, i + 1));
-      i += 1;
-    }
-  }
-  return out;
-}
 
 /// A dictionary that cannot be read or loaded. The message names the file (the name given to
 /// the Dictionary) and, where one is concerned, the line.
@@ -62,26 +31,37 @@ class DictionaryError extends Error {
 
 /// Runs \a use with a fresh text of the module's, freed afterwards.
 function withText(use) {
-  const text = kWasm._mojak_node_text_new();
-  if (text === 0) throw new Error('out of memory');
+  const text = kWasm._mojak_web_text_new();
   try {
     return use(text);
   } finally {
-    kWasm._mojak_node_text_free(text);
+    kWasm._mojak_web_text_free(text);
   }
 }
 
-function bytesOf(text) {
-  const data = kWasm._mojak_node_text_data(text);
-  return kWasm.HEAPU8.slice(data, data + kWasm._mojak_node_text_size(text));
+/// A copy of the \a size bytes at \a data in the module's memory.
+const copyOf = (data, size) => kWasm.HEAPU8.slice(data, data + size);
+const bytesOf = (text) =>
+  copyOf(kWasm._mojak_web_text_data(text), kWasm._mojak_web_text_size(text));
+
+/// Runs \a use with the addresses of two words of the module's memory, which it reads back as
+/// { first, second } once \a use has filled them.
+function withWords(use) {
+  const words = kWasm._malloc(8);
+  if (words === 0) throw new Error('out of memory');
+  try {
+    const result = use(words, words + 4);
+    return { result, first: kWasm.HEAPU32[words >> 2], second: kWasm.HEAPU32[(words >> 2) + 1] };
+  } finally {
+    kWasm._free(words);
+  }
 }
 
-/// The error that \a text holds; \a file is the dictionary's name.
-function failure(text, file) {
-  const message = kUtf8.decode(bytesOf(text));
-  if (!kDictionaryCodes.includes(kWasm._mojak_node_text_code(text))) return new Error(message);
-  const line = kWasm._mojak_node_text_line(text);
-  return new DictionaryError(message, file, line > 0 ? line : undefined);
+/// The error of a dictionary named \a file that the library refused with \a message, which
+/// reads "FILE:LINE: message" or "FILE: message".
+function dictionaryError(message, file) {
+  const line = message.startsWith(`${file}:`) && /^(\d+): /.exec(message.slice(file.length + 1));
+  return new DictionaryError(message, file, line ? Number(line[1]) : undefined);
 }
 
 function typeName(value) {
@@ -153,14 +133,14 @@ class Dictionary {
       kWasm.HEAPU8.set(nameBytes, buffer + data.length);
       kWasm.HEAPU8[buffer + data.length + nameBytes.length] = 0;
       handle = withText((text) => {
-        const made = kWasm._mojak_node_parse(buffer, data.length, buffer + data.length, text);
-        if (made === 0) throw failure(text, name);
+        const made = kWasm._mojak_web_parse(buffer, data.length, buffer + data.length, text);
+        if (made === 0) throw dictionaryError(kUtf8.decode(bytesOf(text)), name);
         return made;
       });
     } finally {
       kWasm._free(buffer);
     }
-    kFreed.register(this, { free: kWasm._mojak_node_dictionary_free, handle });
+    kFreed.register(this, { free: kWasm._mojak_web_dictionary_free, handle });
     Object.defineProperty(this, kHandle, { value: handle });
     /// The name it was made with.
     this.name = name;
@@ -170,12 +150,13 @@ class Dictionary {
     this.sentencesPerParagraph = kWasm._mojak_node_dictionary_sentences(handle);
     /// The setting lines that could not be applied, in file order: { file, line, text }.
     this.warnings = Object.freeze(
-      withText((text) =>
-        Array.from({ length: kWasm._mojak_node_dictionary_warnings(handle) }, (_, i) => {
-          const line = kWasm._mojak_node_dictionary_warning(handle, i, text);
-          return Object.freeze({ file: name, line, text: fromShiftJis(bytesOf(text)) });
-        }),
-      ),
+      Array.from({ length: kWasm._mojak_node_dictionary_warnings(handle) }, (_, i) => {
+        const warning = withWords((text, size) =>
+          kWasm._mojak_node_dictionary_warning(handle, i, text, size),
+        );
+        const text = decode_shift_jis(copyOf(warning.first, warning.second));
+        return Object.freeze({ file: name, line: warning.result, text });
+      }),
     );
     Object.freeze(this);
   }
@@ -204,11 +185,8 @@ class Composer {
   constructor(dictionary = undefined, seed = undefined) {
     const start = seedOf(seed);
     const source = dictionaryOf(dictionary);
-    const handle = withText((text) => {
-      const made = kWasm._mojak_node_composer_new(source[kHandle], start, text);
-      if (made === 0) throw failure(text, source.name);
-      return made;
-    });
+    const handle = kWasm._mojak_node_composer_new(source[kHandle], start);
+    if (handle === 0) throw new Error('out of memory');
     kFreed.register(this, { free: kWasm._mojak_node_composer_free, handle });
     Object.defineProperty(this, kHandle, { value: handle });
     /// The Dictionary it composes from.
@@ -227,12 +205,15 @@ class Composer {
   }
 
   #next(paragraph) {
-    return withText((text) => {
-      if (!kWasm._mojak_node_composer_next(this[kHandle], paragraph, text)) {
-        throw failure(text, this.dictionary.name);
-      }
-      return fromShiftJis(bytesOf(text));
-    });
+    const next = withWords((size) =>
+      kWasm._mojak_node_composer_next(this[kHandle], paragraph, size),
+    );
+    if (next.result === 0) throw new Error('out of memory');
+    try {
+      return decode_shift_jis(copyOf(next.result, next.first));
+    } finally {
+      kWasm._free(next.result);
+    }
   }
 }
 
@@ -251,14 +232,14 @@ function compose(options = {}) {
   if (given.length > 1) throw new TypeError('paragraphs, sentences and chars exclude each other');
   const unit = given.length === 1 ? given[0] : 'paragraphs';
   const count =
-    given.length === 1 ? wholeNumber(unit, options[unit], 1, Number.MAX_SAFE_INTEGER) : 1;
+    given.length === 1 ? wholeNumber(unit, options[unit], 1, kCountLimit) : 1;
   const seed = seedOf(options.seed);
   const dictionary = dictionaryOf(options.dictionary);
   return withText((text) => {
-    if (!kWasm._mojak_node_compose(dictionary[kHandle], kUnits[unit], count, seed, text)) {
-      throw failure(text, dictionary.name);
+    if (!kWasm._mojak_web_compose(dictionary[kHandle], kUnits[unit], count, seed, text)) {
+      throw new Error(kUtf8.decode(bytesOf(text)));
     }
-    return fromShiftJis(bytesOf(text));
+    return decode_shift_jis(bytesOf(text));
   });
 }
 

@@ -51,7 +51,10 @@ export declare class Composer {
   paragraph(): string;
 }
 
-/** What compose composes; at most one of paragraphs, sentences and chars. */
+/**
+ * What compose composes; at most one of paragraphs, sentences and chars, each a whole number
+ * from 1 to 4294967295.
+ */
 export interface ComposeOptions {
   /** The shipped "mojak" when not given. */
   dictionary?: Dictionary;
