@@ -45,7 +45,7 @@ python_deb=
 debs=("$mojak_deb" "$dev_deb")
 expected_debs="$(basename "$dev_deb")"$'\n'"$(basename "$mojak_deb")"
 # The Python module goes into a package of its own when the build has it.
-extension=$(cd "$build" && ls bindings/python/mojak/_mojak.*.so 2>/dev/null || true)
+extension=$(compgen -G "$build/bindings/python/mojak/_mojak.*.so" || true)
 if [[ -n $extension ]]; then
   python_deb=$build/python3-mojak_${version}-1_$arch.deb
   debs+=("$python_deb")
