@@ -1,6 +1,7 @@
 # The Debian packages that `cpack -G DEB` makes from this build: `mojak` (both programs, the
-# dictionaries, manual pages, bash completion) and `libmojak-dev` (header, static library, CMake
-# package, pkg-config file). Also the parts of the install that Debian shapes for everyone.
+# dictionaries, manual pages, bash completion), `libmojak-dev` (header, static library, CMake
+# package, pkg-config file) and, when the Python module is built, `python3-mojak`. Also the
+# parts of the install that Debian shapes for everyone.
 
 # Debian's build flags (dpkg-buildflags, with all of its hardening), for a build that makes the
 # packages; a developer's build keeps the project's own flags. No debug information: there is
@@ -77,6 +78,9 @@ add_custom_target(compressed_files ALL DEPENDS ${MOJAK_COMPRESSED_FILES})
 
 # The components packaged, each as component:package.
 set(MOJAK_DEB_COMPONENTS mojak:mojak dev:libmojak-dev)
+if(MOJAK_BUILD_PYTHON_ON)
+  list(APPEND MOJAK_DEB_COMPONENTS python:python3-mojak)
+endif()
 foreach(pair IN LISTS MOJAK_DEB_COMPONENTS)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 component)
@@ -101,6 +105,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 # The shared library is left out: see the README on the packaged library.
 set(CPACK_COMPONENTS_ALL mojak dev)
+if(MOJAK_BUILD_PYTHON_ON)
+  list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${MOJAK_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MOJAK_MAINTAINER})
@@ -134,6 +141,26 @@ the wrapping of Japanese text into lines, in UTF-8 or Shift-JIS.
 
 This package holds the C++ header, the static library, a CMake package
 (find_package(mojak)) and a pkg-config file (mojak.pc).")
+
+# The module is built for one version of Python 3 (its extension's name says which), and reads
+# the installed dictionaries of the package mojak.
+if(MOJAK_BUILD_PYTHON_ON)
+  set(python ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR})
+  math(EXPR next_minor "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-mojak)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "mojak (= ${MOJAK_DEB_VERSION}), python3 (>= ${python}), python3 (<< 3.${next_minor})")
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+    "random Japanese sentences that look grammatical (Python 3 module)
+The Python module mojak composes random Japanese sentences from a phrase
+dictionary, the text that mojak-text writes for the same dictionary, seed
+and length: mojak.compose(seed=42, chars=200), mojak.Composer(dictionary,
+seed).sentence() and .paragraph(), mojak.Dictionary(path), with
+mojak.Dictionary() the dictionary installed by the package mojak.
+
+This package holds the module, built with pybind11, and its type stubs.")
+endif()
 
 # A Debian package installs under /usr: the build must have been configured for it, so that the
 # library lands in the multiarch folder and the programs' last resort for the data is /usr.

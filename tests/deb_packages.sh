@@ -2,7 +2,8 @@
 # The Debian packages as a user gets them: builds the source as the README does for packages,
 # makes them with cpack, unpacks them with dpkg-deb into a scratch root, runs the unpacked
 # programs from / (they must find the dictionary where the package put it), builds a program
-# against the unpacked header and library, and has lintian check both packages.
+# against the unpacked header and library, imports the unpacked Python module when the build
+# made it, and has lintian check every package.
 # Usage: deb_packages.sh SOURCE_DIR VERSION GENERATOR CXX_COMPILER
 # Exits 77 when a tool is missing: at once for the packaging tools, after every other check for
 # lintian.
@@ -40,18 +41,32 @@ arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 mojak_deb=$build/mojak_${version}-1_$arch.deb
 dev_deb=$build/libmojak-dev_${version}-1_$arch.deb
+python_deb=
+debs=("$mojak_deb" "$dev_deb")
+expected_debs="$(basename "$dev_deb")"$'\n'"$(basename "$mojak_deb")"
+# The Python module goes into a package of its own when the build has it.
+extension=$(compgen -G "$build/bindings/python/mojak/_mojak.*.so" || true)
+if [[ -n $extension ]]; then
+  python_deb=$build/python3-mojak_${version}-1_$arch.deb
+  debs+=("$python_deb")
+  expected_debs+=$'\n'"$(basename "$python_deb")"
+fi
 packages=$(cd "$build" && ls -- *.deb)
-[[ $packages == "$(basename "$dev_deb")"$'\n'"$(basename "$mojak_deb")" ]] ||
-  { echo "cpack made:" "$packages"; exit 1; }
+[[ $packages == "$expected_debs" ]] || { echo "cpack made:" "$packages"; exit 1; }
 
 # The version is the project's, in the control files, the changelog and the manual pages.
-for deb in "$mojak_deb" "$dev_deb"; do
+for deb in "${debs[@]}"; do
   [[ $(dpkg-deb -f "$deb" Version) == "$version-1" ]] ||
     fail "$(basename "$deb"): version $(dpkg-deb -f "$deb" Version), expected $version-1"
 done
 depends=$(dpkg-deb -f "$mojak_deb" Depends)
 [[ $depends == *"libc6 (>= "* && $depends == *"libstdc++6 (>= "* ]] ||
   fail "mojak depends on: $depends"
+if [[ -n $python_deb ]]; then
+  depends=$(dpkg-deb -f "$python_deb" Depends)
+  [[ $depends == *"mojak (= $version-1)"* && $depends == *"python3 (>= "* ]] ||
+    fail "python3-mojak depends on: $depends"
+fi
 
 # Each package holds exactly its files: every dictionary built from data/, every manual page,
 # and no shared library anywhere.
@@ -74,9 +89,15 @@ expected_dev=("$lib"/cmake/mojak/mojakConfig.cmake "$lib"/cmake/mojak/mojakConfi
 for header in "$source"/include/mojak/*; do
   expected_dev+=("usr/include/mojak/$(basename "$header")")
 done
-for deb in "$mojak_deb" "$dev_deb"; do
+python_dir=usr/lib/python3/dist-packages/mojak
+expected_python=("$python_dir/__init__.py" "$python_dir/__init__.pyi" "$python_dir/py.typed"
+  "$python_dir/$(basename "$extension")"
+  usr/share/doc/python3-mojak/changelog.Debian.gz usr/share/doc/python3-mojak/copyright
+  usr/share/lintian/overrides/python3-mojak)
+for deb in "${debs[@]}"; do
   files=("${expected_dev[@]}")
   [[ $deb == "$mojak_deb" ]] && files=("${expected_mojak[@]}")
+  [[ $deb == "$python_deb" ]] && files=("${expected_python[@]}")
   got=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | LC_ALL=C sort)
   want=$(printf '%s\n' "${files[@]}" | LC_ALL=C sort)
   [[ $got == "$want" ]] || fail "$(basename "$deb") holds:" "$got" "expected:" "$want"
@@ -84,8 +105,7 @@ done
 [[ $failed -eq 0 ]] || exit 1  # what follows runs the packages' files
 
 root=$scratch/root
-dpkg-deb -x "$mojak_deb" "$root"
-dpkg-deb -x "$dev_deb" "$root"
+for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
 bin=$root/usr/bin
 for page in "$root"/usr/share/man/man1/*.gz; do
   [[ $(zcat "$page" | grep '^\.TH') == *"\"mojak $version\""* ]] ||
@@ -128,6 +148,16 @@ stops=$(grep -o '。' <<<"$screen" | wc -l)
 [[ $status -eq 0 && $stops -eq 1 ]] ||
   fail "mojak -v -s 1 from /: status $status, $stops sentences, expected 1:" "$screen"
 
+# The packaged Python module, run by Debian's interpreter, reads that dictionary too.
+if [[ -n $python_deb ]]; then
+  status=0
+  got=$(cd / && PYTHONPATH=$root/usr/lib/python3/dist-packages PYTHONDONTWRITEBYTECODE=1 \
+    /usr/bin/python3 -c 'import mojak; print(mojak.compose(seed=42))') || status=$?
+  expected=$(cd / && "$bin/mojak-text" --seed 42 -p 1)
+  [[ $status -eq 0 && $got == "$expected" ]] ||
+    fail "the packaged module printed (status $status):" "$got" "expected:" "$expected"
+fi
+
 # A program of someone else's builds against the unpacked header and static library, with
 # find_package(mojak) and with pkg-config, and prints the paragraph mojak-text prints.
 run consumer-configure.log cmake -S "$source/tests/consumer" -B "$scratch/with-cmake" \
@@ -145,7 +175,7 @@ done
 
 # Lintian: no error and no warning.
 if command -v lintian >/dev/null; then
-  lintian --info --fail-on error,warning "$mojak_deb" "$dev_deb" || fail "lintian found faults"
+  lintian --info --fail-on error,warning "${debs[@]}" || fail "lintian found faults"
 elif [[ $failed -eq 0 ]]; then
   echo "lintian is not installed: the packages were not checked by it"
   exit 77

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The README's recipe for repeating a run: the generator is seeded from the clock, so two runs
-# under faketime with the same fixed time write the same text, and another time writes other
+# under faketime with the same frozen time write the same text, and another time writes other
 # text. Usage: same_text_twice.sh MOJAK DICTIONARY
 set -euo pipefail
 mojak=$1
@@ -12,7 +12,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 run() {  # TIME NAME: compose two paragraphs into NAME, with no terminal and no input
-  setsid -w faketime "$1" "$mojak" "-i$dictionary" -o "$2" -s 2 </dev/null >"$2.screen"
+  setsid -w faketime -f "$1" "$mojak" "-i$dictionary" -o "$2" -s 2 </dev/null >"$2.screen"
 }
 run '2026-01-01 12:00:00' first
 run '2026-01-01 12:00:00' second

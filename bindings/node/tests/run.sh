@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the npm package with bindings/node/build, installs it into a scratch project as a user
+# would (npm install ./mojak-VERSION.tgz, no registry), and runs there, against the built
+# mojak-text, one of: the package's tests under Node (node --test) and the README's example
+# (example.mjs); its test in headless Chromium; programs that use its TypeScript declarations.
+# Usage: run.sh node|browser|types SOURCE_DIR MOJAK_TEXT DICTIONARIES_DIR
+# DICTIONARIES_DIR holds the dictionaries that the CMake build made (mojak.mj1, ...).
+set -euo pipefail
+mode=$1
+source=$(realpath "$2")
+MOJAK_TEXT=$(realpath "$3")
+MOJAK_DICTIONARIES=$(realpath "$4")
+export MOJAK_TEXT MOJAK_DICTIONARIES
+for tool in em++ node npm; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
+done
+if [[ $mode == browser ]]; then
+  CHROMIUM=${CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
+  [[ -n $CHROMIUM ]] || { echo "chromium is not installed"; exit 77; }
+  export CHROMIUM
+fi
+if [[ $mode == types ]]; then
+  command -v tsc >/dev/null || { echo "tsc is not installed (package node-typescript)"; exit 77; }
+fi
+here=$source/bindings/node/tests
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+"$source/bindings/node/build" "$scratch/out" >"$scratch/build.log" 2>&1 ||
+  { cat "$scratch/build.log"; exit 1; }
+package=$(echo "$scratch"/out/mojak-*.tgz)
+cp "$package" "$scratch/"
+project=$scratch/project
+mkdir "$project"
+cd "$project"
+echo '{ "name": "scratch", "private": true }' >package.json
+# A cache of its own, so that nothing of the user's is read or written, and none is fetched.
+npm install --offline --no-audit --no-fund --cache "$scratch/npm-cache" \
+  "../$(basename "$package")" >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log"; exit 1; }
+
+cp "$here"/*.mjs "$here/commonjs.test.cjs" "$here/browser.html" .
+if [[ $mode == browser ]]; then
+  node --test browser.test.mjs
+  exit
+fi
+if [[ $mode == types ]]; then
+  cp "$here/consumer.mts" "$here/consumer.cts" .
+  tsc --noEmit --strict --target es2022 --module node16 --moduleResolution node16 \
+    consumer.mts consumer.cts
+  echo "the declarations take what the package takes"
+  exit
+fi
+node --test mojak.test.mjs commonjs.test.cjs
+
+# The README's example, on a dictionary of the user's (a copy of the shipped one).
+cp "$MOJAK_DICTIONARIES/mojak.mj1" words.mj1
+got=$(node example.mjs)
+sentences=$(node -e 'const { Dictionary } = require("mojak");
+  console.log(new Dictionary(require("fs").readFileSync("words.mj1")).sentencesPerParagraph + 1)')
+expected=$("$MOJAK_TEXT" -i "$MOJAK_DICTIONARIES/mojak.mj1" --seed 42 -c 200
+  "$MOJAK_TEXT" -i words --seed 7 -S "$sentences" | sed '/^$/d')
+if [[ "$got" != "$expected" ]]; then
+  printf 'example.mjs printed:\n%s\nexpected:\n%s\n' "$got" "$expected"
+  exit 1
+fi
+example=$(sed -n '/^import { compose/,$p' "$here/example.mjs")
+[[ "$(cat "$source/README.md")" == *"$example"* ]] ||
+  { echo "README.md does not show bindings/node/tests/example.mjs"; exit 1; }
+echo "the installed package prints what mojak-text prints"
