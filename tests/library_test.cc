@@ -223,6 +223,19 @@ TEST(Library, BytesThatFormNoCharacterBecomeTheReplacementCharacter) {
             "\xef\xbf\xbd " + std::string("が窓を閉め、窓を閉める") + "\xef\xbf\xbd");
 }
 
+TEST(Library, ALeadByteThatEndsAPhraseMakesOneCharacterWithTheNext) {
+  // The noun ends with the lead byte 0x82 and the subject marker begins with 0xA0, which may
+  // end a character: in the text the two are あ (0x82 0xA0), which neither phrase holds alone.
+  std::string file = dictionary_file(kOneSentence);
+  file.replace(file.find(sjis("猫")), 2, sjis("猫") + "\x82");
+  file.replace(file.find(sjis("が")), 2, "\xa0" + sjis("が"));
+  const Dictionary dictionary = Dictionary::parse(file);
+  const std::string sentence = "猫あが窓を閉め、窓を閉める。";
+  EXPECT_EQ(compose(dictionary, Length::sentences(1), 1), sentence);
+  EXPECT_EQ(compose(dictionary, Length::chars(14), 1), sentence);
+  EXPECT_EQ(Composer(dictionary, 1).sentence(), sentence);
+}
+
 TEST(Library, ErrorsNameTheFileAndTheLine) {
   struct Case {
     std::string bytes;

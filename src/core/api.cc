@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 #include "core/byte_source.h"
@@ -18,24 +19,97 @@ namespace mojak {
 
 namespace detail {
 
+namespace {
+
+// True when \a text ends with a lead byte that nothing follows: the byte after it, in the text
+// that follows, could make one character with it.
+bool ends_open(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (!core::is_lead_byte(static_cast<unsigned char>(text[i]))) {
+      ++i;
+    } else if (i + 1 == text.size()) {
+      return true;
+    } else {
+      i += core::is_trail_byte(static_cast<unsigned char>(text[i + 1])) ? 2 : 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 struct DictionaryData {
   std::string name;
   core::PreparedDictionary prepared;
   std::vector<Warning> warnings;
+
+  /// The prepared texts in UTF-8, each converted once, when first asked for. Null when this
+  /// system cannot convert, or when a text ends with a lead byte that the next one could
+  /// complete: only whole texts then give what converting them one by one gives.
+  const core::PhraseTexts* utf8_texts() const {
+    std::call_once(utf8_once_, [this] {
+      core::Utf8Converter converter;
+      const core::PhraseTexts& texts = prepared.texts;
+      if (!converter.available()) return;
+      for (std::uint32_t id = 0; id < texts.size(); ++id)
+        if (ends_open(texts.text(id))) return;
+      auto utf8 = std::make_unique<core::PhraseTexts>(texts.empty_phrase());
+      std::string converted;
+      for (std::uint32_t id = 0; id < texts.size(); ++id) {
+        converted.clear();
+        converter.convert(texts.text(id), converted);
+        utf8->add(converted);
+      }
+      utf8_ = std::move(utf8);
+    });
+    return utf8_.get();
+  }
+
+ private:
+  mutable std::once_flag utf8_once_;
+  mutable std::unique_ptr<const core::PhraseTexts> utf8_;
+};
+
+// Appends each text in Shift-JIS and in UTF-8 at once.
+struct TwoSink {
+  core::TextBuffer& shift_jis;
+  core::TextBuffer& utf8;
+  const core::PhraseTexts& shift_jis_texts;
+  const core::PhraseTexts& utf8_texts;
+  void phrase(std::uint32_t id) {
+    shift_jis.append(shift_jis_texts.text(id));
+    utf8.append(utf8_texts.text(id));
+  }
 };
 
 struct ComposerState {
   ComposerState(Dictionary d, std::uint32_t seed)
       : dictionary(std::move(d)), composition(dictionary.data().prepared, seed) {}
 
-  /// The next sentence in Shift-JIS, appended to \a text.
-  void sentence(std::string& text) {
-    core::StringSink sink{text, composition.texts};
+  // Each with all it calls inlined into it: the picks, the checks and the copies of a
+  // sentence, which link-time optimisation would otherwise leave out of line.
+
+  /// The next sentence, appended to \a text: in UTF-8 from \a utf8 when that is given (see
+  /// DictionaryData::utf8_texts), in Shift-JIS otherwise.
+  [[gnu::flatten]] void sentence(core::TextBuffer& text, const core::PhraseTexts* utf8 = nullptr) {
+    core::BufferSink sink{text, utf8 ? *utf8 : composition.texts};
     core::compose_sentence(composition, sink);
     core::end_sentence(composition);
   }
-  std::string encoded(std::string text, Encoding encoding) {
-    if (encoding == Encoding::shift_jis) return text;
+  /// The next sentence appended to \a shift_jis, and in UTF-8 from \a utf8 to \a utf8_text.
+  [[gnu::flatten]] void sentence(core::TextBuffer& shift_jis, core::TextBuffer& utf8_text,
+                                 const core::PhraseTexts& utf8) {
+    TwoSink sink{shift_jis, utf8_text, composition.texts, utf8};
+    core::compose_sentence(composition, sink);
+    core::end_sentence(composition);
+  }
+  /// The UTF-8 texts to compose from for \a encoding, or null: Shift-JIS, or a text that
+  /// only converts whole.
+  const core::PhraseTexts* utf8_for(Encoding encoding) const {
+    return encoding == Encoding::utf8 ? dictionary.data().utf8_texts() : nullptr;
+  }
+  std::string encoded(std::string_view text, Encoding encoding) {
+    if (encoding == Encoding::shift_jis) return std::string(text);
     if (!converter) converter.emplace();
     if (!converter->available())
       throw Error(Error::Code::invalid_argument, "this system cannot convert CP932 to UTF-8");
@@ -167,15 +241,17 @@ Composer::Composer(Composer&&) noexcept = default;
 Composer& Composer::operator=(Composer&&) noexcept = default;
 
 std::string Composer::sentence(Encoding encoding) {
-  std::string text;
-  state_->sentence(text);
-  return state_->encoded(std::move(text), encoding);
+  core::TextBuffer text;
+  const core::PhraseTexts* utf8 = state_->utf8_for(encoding);
+  state_->sentence(text, utf8);
+  return utf8 ? std::string(text.view()) : state_->encoded(text.view(), encoding);
 }
 
 std::string Composer::paragraph(Encoding encoding) {
-  std::string text;
-  for (int i = 0; i < state_->composition.settings.sn; ++i) state_->sentence(text);
-  return state_->encoded(std::move(text), encoding);
+  core::TextBuffer text;
+  const core::PhraseTexts* utf8 = state_->utf8_for(encoding);
+  for (int i = 0; i < state_->composition.settings.sn; ++i) state_->sentence(text, utf8);
+  return utf8 ? std::string(text.view()) : state_->encoded(text.view(), encoding);
 }
 
 const Dictionary& Composer::dictionary() const { return state_->dictionary; }
@@ -185,21 +261,31 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
   if (length.count() == 0)
     throw Error(Error::Code::invalid_argument, "a text's length must be at least 1");
   detail::ComposerState state(dictionary, seed);
-  const auto emit = [&](std::string text) { paragraph(state.encoded(std::move(text), encoding)); };
+  // Composed from UTF-8 texts, a paragraph is handed over as it is; composed in Shift-JIS, it
+  // is converted first when UTF-8 is asked for.
+  const core::PhraseTexts* utf8 = state.utf8_for(encoding);
+  const auto emit = [&](const core::TextBuffer& text) {
+    if (utf8 || encoding == Encoding::shift_jis) {
+      paragraph(text.view());
+    } else {
+      paragraph(state.encoded(text.view(), encoding));
+    }
+  };
   const std::uint64_t sn = static_cast<std::uint64_t>(state.composition.settings.sn);
+  core::TextBuffer text;
   switch (length.unit()) {
     case Length::Unit::paragraphs:
       for (std::uint64_t p = 0; p < length.count(); ++p) {
-        std::string text;
-        for (std::uint64_t i = 0; i < sn; ++i) state.sentence(text);
-        emit(std::move(text));
+        text.clear();
+        for (std::uint64_t i = 0; i < sn; ++i) state.sentence(text, utf8);
+        emit(text);
       }
       return;
     case Length::Unit::sentences:
       for (std::uint64_t left = length.count(); left > 0;) {
-        std::string text;
-        for (std::uint64_t i = 0; i < sn && left > 0; ++i, --left) state.sentence(text);
-        emit(std::move(text));
+        text.clear();
+        for (std::uint64_t i = 0; i < sn && left > 0; ++i, --left) state.sentence(text, utf8);
+        emit(text);
       }
       return;
     case Length::Unit::chars: {
@@ -208,10 +294,20 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
       // stop); a long run of empty paragraphs shows it, where waiting would never end.
       constexpr int kEmptyParagraphLimit = 1000;
       int empty = 0;
+      // The characters are counted, and the last paragraph cut, in Shift-JIS; a paragraph
+      // composed from UTF-8 texts is composed in Shift-JIS alongside.
+      core::TextBuffer shift_jis;
       for (std::uint64_t left = length.count(); left > 0;) {
-        std::string text;
-        for (std::uint64_t i = 0; i < sn; ++i) state.sentence(text);
-        const std::uint64_t count = core::character_count(text);
+        shift_jis.clear();
+        text.clear();
+        for (std::uint64_t i = 0; i < sn; ++i) {
+          if (utf8) {
+            state.sentence(shift_jis, text, *utf8);
+          } else {
+            state.sentence(shift_jis);
+          }
+        }
+        const std::uint64_t count = core::character_count(shift_jis.view());
         if (count == 0) {
           if (++empty == kEmptyParagraphLimit)
             throw Error(Error::Code::invalid_argument, "the dictionary composes no characters");
@@ -219,11 +315,11 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
         }
         empty = 0;
         if (count >= left) {
-          emit(core::cut_text(text, left, s.kt, s.tt));
+          paragraph(state.encoded(core::cut_text(shift_jis.view(), left, s.kt, s.tt), encoding));
           return;
         }
         left -= count;
-        emit(std::move(text));
+        emit(utf8 ? text : shift_jis);
       }
       return;
     }

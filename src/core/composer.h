@@ -162,9 +162,9 @@ void compose_sentence(Composition& c, Sink& sink) {
     detail::compose_clause(c, sink, clause == count, force_subject);
 }
 
-/// A sink that appends every text to a string.
-struct StringSink {
-  std::string& text;
+/// A sink that appends every text to a text buffer.
+struct BufferSink {
+  TextBuffer& text;
   const PhraseTexts& texts;
   void phrase(std::uint32_t id) { text.append(texts.text(id)); }
 };

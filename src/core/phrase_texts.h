@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,36 @@ class PhraseTexts {
   std::uint32_t item_count_;
   std::string bytes_ = std::string(kTextSlack, '\0');
   std::vector<std::uint32_t> offsets_{0};
+};
+
+/// A text composed from PhraseTexts, in a buffer of its own that grows as needed. Each text,
+/// followed by its kTextSlack readable bytes, is copied in pieces of that size, the last one
+/// running on past it into room that the buffer keeps spare at its end.
+class TextBuffer {
+ public:
+  std::string_view view() const { return std::string_view(data_.get(), size_); }
+  void clear() { size_ = 0; }
+  void append(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n + kTextSlack > capacity_ - size_) grow(n);
+    char* to = data_.get() + size_;
+    for (std::size_t copied = 0; copied < n; copied += kTextSlack)
+      std::memcpy(to + copied, text.data() + copied, kTextSlack);
+    size_ += n;
+  }
+
+ private:
+  void grow(std::size_t n) {
+    const std::size_t capacity = 2 * (size_ + n + kTextSlack);
+    auto data = std::make_unique<char[]>(capacity);
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace mojak::core
