@@ -2,6 +2,7 @@
 #include "core/text.h"
 
 #include <bit>
+#include <vector>
 
 #include "core/encoding.h"
 
@@ -44,14 +45,30 @@ bool matches_at(std::string_view text, std::size_t position, std::string_view ex
   }
 }
 
-bool in_set(unsigned code, std::string_view set) {
-  for (std::size_t s = 0;;) {
-    const Character member = character_at(set, s);
-    if (member.size == 0) return false;
-    if (member.code == code) return true;
-    s += member.size;
+// The characters of a set, read once: most characters of a text are told apart from all of
+// them by the last byte of their code alone.
+class CharacterSet {
+ public:
+  explicit CharacterSet(std::string_view set) {
+    for (std::size_t s = 0;;) {
+      const Character member = character_at(set, s);
+      if (member.size == 0) break;
+      last_bytes_[(member.code >> 6) & 3] |= std::uint64_t{1} << (member.code & 63);
+      codes_.push_back(member.code);
+      s += member.size;
+    }
   }
-}
+  bool contains(unsigned code) const {
+    if ((last_bytes_[(code >> 6) & 3] >> (code & 63) & 1) == 0) return false;
+    for (unsigned member : codes_)
+      if (member == code) return true;
+    return false;
+  }
+
+ private:
+  std::array<std::uint64_t, 4> last_bytes_{};  // bit b: a member's code ends with the byte b
+  std::vector<unsigned> codes_;
+};
 
 }  // namespace
 
@@ -99,11 +116,12 @@ std::uint32_t ExpressionSet::found_in(std::string_view text) const {
 
 PhraseBuffer remove_chars(std::string_view text, std::string_view set) {
   if (text.size() > kTextRoom) text = text.substr(0, kTextRoom);
+  const CharacterSet members(set);
   PhraseBuffer result;
   for (std::size_t position = 0;;) {
     const Character c = character_at(text, position);
     if (c.size == 0) return result;
-    if (!in_set(c.code, set)) result.append(text.substr(position, c.size));
+    if (!members.contains(c.code)) result.append(text.substr(position, c.size));
     position += c.size;
   }
 }
