@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a dictionary for the library, composed to an exact number of
 // characters in both encodings and wrapped; the length and the lines are checked against what
-// the text must be.
+// the text must be, and the UTF-8 text against the Shift-JIS text converted whole.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,10 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(joined == whole);
     }
     check(counted == chars);
-    // The UTF-8 text holds one code point for each character of the Shift-JIS one.
+    // The UTF-8 text holds one code point for each character of the Shift-JIS one, and is
+    // that text converted paragraph by paragraph, however it was composed.
+    const std::vector<std::string> utf8 = paragraphs(d, chars, mojak::Encoding::utf8);
+    check(utf8.size() == sjis.size());
+    mojak::core::Utf8Converter converter;
     std::size_t points = 0;
-    for (const std::string& p : paragraphs(d, chars, mojak::Encoding::utf8))
-      points += code_points(p);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      points += code_points(utf8[i]);
+      std::string converted;
+      converter.convert(sjis[i], converted);
+      check(converted == utf8[i]);
+    }
     check(points == chars);
   } catch (const mojak::Error&) {
   }
