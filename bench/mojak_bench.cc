@@ -1,11 +1,13 @@
 // Benchmarks of composition: one pick with its filters, the cooldown decay after a sentence,
-// the continuative join, whole sentences and whole runs, on the shipped dictionary and on the
-// generated 2499-phrase one, and the floor that the draws and decisions alone set (floor.h).
+// the continuative join, whole sentences, loading and whole runs, on the shipped dictionary and
+// on the generated 2499-phrase one, and the floor that the draws and decisions alone set
+// (floor.h).
 // Every allocation is counted: the per-phrase path must make none.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "console/files.h"
 #include "console/run.h"
+#include "core/byte_source.h"
 #include "core/composer.h"
 #include "floor.h"
 #include "null_platform.h"
@@ -170,6 +173,25 @@ void BM_Sentence(benchmark::State& state) {
   state.counters["phrases"] = benchmark::Counter(phrases, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Sentence)->Arg(0)->Arg(1);
+
+// Loading a dictionary from its bytes, and working out what composing needs of it.
+void BM_Load(benchmark::State& state) {
+  state.SetLabel(kDictionaryNames[state.range(0)]);
+  std::string bytes;
+  if (std::FILE* file = std::fopen(kDictionaries[state.range(0)], "rb")) {
+    char buffer[1 << 16];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      bytes.append(buffer, n);
+    std::fclose(file);
+  }
+  for (auto _ : state) {
+    MemorySource source(bytes);
+    PreparedDictionary prepared =
+        prepare_dictionary(load_dictionary(source, [](const DirectiveWarning&) {}));
+    benchmark::DoNotOptimize(prepared.dictionary.item_count);
+  }
+}
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same sentences' draws and decisions, with nothing copied or written.
 void BM_Floor(benchmark::State& state) {
