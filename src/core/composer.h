@@ -80,7 +80,7 @@ namespace mojak::core {
 /// item, and draws again while the item drawn is in cooldown (lowering its counter) or the
 /// filters refuse it. An empty category yields the empty phrase, without a draw.
 template <PhraseCategory category>
-inline std::uint32_t pick_prepared(Composition& c) {
+inline std::uint32_t pick_prepared(Composition& c, RandomGenerator& random) {
   constexpr int k = index_of(category);
   const Dictionary& d = c.dictionary;
   begin_pick(c.filters);
@@ -94,7 +94,7 @@ inline std::uint32_t pick_prepared(Composition& c) {
   const PreviousFacts before = c.current_facts;
   const bool particles_unavoidable = c.facts.particles_unavoidable[k];
   for (;;) {
-    const int i = first + static_cast<int>((static_cast<long>(random_next(c.random)) * size) >> 15);
+    const int i = first + static_cast<int>((static_cast<long>(random_next(random)) * size) >> 15);
     if (c.cooldown.above_zero(i)) {
       c.cooldown.lower(i);
       continue;
@@ -106,6 +106,12 @@ inline std::uint32_t pick_prepared(Composition& c) {
     c.current_facts = item.as_previous;
     return c.current;
   }
+}
+
+/// pick_prepared() drawing from the composition's own generator.
+template <PhraseCategory category>
+inline std::uint32_t pick_prepared(Composition& c) {
+  return pick_prepared<category>(c, c.random);
 }
 
 /// Turns the current phrase, a predicate or the empty phrase, into its continuative form
@@ -122,31 +128,33 @@ namespace detail {
 // The sentence template. A Sink takes each text as it is decided, by its number in the
 // composition's texts: phrase(id).
 template <class Sink>
-void compose_clause(Composition& c, Sink& sink, bool last, bool& force_subject) {
+void compose_clause(Composition& c, Sink& sink, RandomGenerator& random, bool last,
+                    bool& force_subject) {
   const Settings& s = c.settings;
-  if (random_percent(c.random) > s.sh) sink.phrase(pick_prepared<PhraseCategory::Adverbial>(c));
-  if (random_percent(c.random) > s.sc || force_subject) {
+  using C = PhraseCategory;
+  if (random_percent(random) > s.sh) sink.phrase(pick_prepared<C::Adverbial>(c, random));
+  if (random_percent(random) > s.sc || force_subject) {
     force_subject = false;
-    sink.phrase(pick_prepared<PhraseCategory::Noun>(c));
-    sink.phrase(pick_prepared<PhraseCategory::SubjectMarker>(c));
+    sink.phrase(pick_prepared<C::Noun>(c, random));
+    sink.phrase(pick_prepared<C::SubjectMarker>(c, random));
   }
-  if (random_percent(c.random) > s.sh) sink.phrase(pick_prepared<PhraseCategory::Adverbial>(c));
-  if (random_percent(c.random) < s.jt) {
-    pick_prepared<PhraseCategory::TransitivePredicate>(c);
+  if (random_percent(random) > s.sh) sink.phrase(pick_prepared<C::Adverbial>(c, random));
+  if (random_percent(random) < s.jt) {
+    pick_prepared<C::TransitivePredicate>(c, random);
   } else {
-    sink.phrase(pick_prepared<PhraseCategory::Noun>(c));
-    pick_prepared<PhraseCategory::NounPredicate>(c);
+    sink.phrase(pick_prepared<C::Noun>(c, random));
+    pick_prepared<C::NounPredicate>(c, random);
   }
   if (!last) {
-    if (random_percent(c.random) < s.sz) {
+    if (random_percent(random) < s.sz) {
       sink.phrase(c.current);
-      sink.phrase(pick_prepared<PhraseCategory::Conjunctive>(c));
+      sink.phrase(pick_prepared<C::Conjunctive>(c, random));
     } else {
       sink.phrase(continuative_join(c));
     }
   } else {
     sink.phrase(c.current);
-    if (random_percent(c.random) < s.bm) sink.phrase(pick_prepared<PhraseCategory::SentenceEnd>(c));
+    if (random_percent(random) < s.bm) sink.phrase(pick_prepared<C::SentenceEnd>(c, random));
     sink.phrase(c.texts.full_stop());
   }
 }
@@ -156,10 +164,15 @@ void compose_clause(Composition& c, Sink& sink, bool last, bool& force_subject) 
 /// Composes one sentence, handing its phrases to \a sink; end_sentence() follows it.
 template <class Sink>
 void compose_sentence(Composition& c, Sink& sink) {
-  const int count = clause_count(c.settings.mn, c.settings.mx, random_fraction(c.random));
+  // The generator is held apart while the sentence is composed: the sink's writes are bytes,
+  // which for all the compiler knows could be the generator's, and it would store and load it
+  // around every one of them, on the chain of draws that every decision waits for.
+  RandomGenerator random = c.random;
+  const int count = clause_count(c.settings.mn, c.settings.mx, random_fraction(random));
   bool force_subject = true;
   for (int clause = 1; clause <= count; ++clause)
-    detail::compose_clause(c, sink, clause == count, force_subject);
+    detail::compose_clause(c, sink, random, clause == count, force_subject);
+  c.random = random;
 }
 
 /// A sink that appends every text to a text buffer.
