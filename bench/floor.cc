@@ -134,13 +134,7 @@ void Floor::clause(bool last, bool& force_subject) {
 }
 
 void Floor::sentence() {
-  // The clause count from the fraction k / 32768, in whole numbers: the same truncation toward
-  // zero as the composer's, since every value involved is exact.
-  const int mn = settings_.mn;
-  const int range = settings_.mx - mn + 1;
-  int count = (range * next() + mn * 32768) / 32768;
-  if (count < 0) count = -count;
-  if (count < 1) count = 1;
+  const int count = core::clause_count(settings_.mn, settings_.mx, next());
   bool force_subject = true;
   for (int clause_number = 1; clause_number <= count; ++clause_number)
     clause(clause_number == count, force_subject);

@@ -26,8 +26,7 @@ TEST(ClauseCount, DrawnBetweenTheBounds) {
       {5, 2, 32767, 3}, {100, 1, 32767, 2}, {100, 100, 32767, 100},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(clause_count(c.mn, c.mx, c.k / 32768.0), c.count)
-        << c.mn << " " << c.mx << " k=" << c.k;
+    EXPECT_EQ(clause_count(c.mn, c.mx, c.k), c.count) << c.mn << " " << c.mx << " k=" << c.k;
 }
 
 // One phrase a section: the text depends only on which slots the draws let through.

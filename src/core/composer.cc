@@ -1,7 +1,5 @@
-// The composer's arithmetic, and a dictionary made ready for composing.
+// A dictionary made ready for composing: its filter facts and the texts composing writes.
 #include "core/composer.h"
-
-#include <cstdlib>
 
 namespace mojak::core {
 
@@ -38,12 +36,6 @@ PreparedDictionary prepare_dictionary(LoadedDictionary loaded) {
                            prepared.settings.tt.find('\n') == std::string::npos &&
                            prepared.settings.kt.find('\n') == std::string::npos;
   return prepared;
-}
-
-int clause_count(int mn, int mx, double f) {
-  const double v = (mx - mn + 1) * f + mn;
-  const int count = std::abs(static_cast<int>(v));  // truncated toward zero
-  return count < 1 ? 1 : count;
 }
 
 }  // namespace mojak::core

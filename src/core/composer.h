@@ -60,9 +60,16 @@ struct Composition {
   PreviousFacts current_facts{};
 };
 
-/// The clause count that the fraction \a f (k / 32768) gives between \a mn and \a mx; when \a mx
-/// is below \a mn the count lies from mx + 1 to mn. Never below 1.
-int clause_count(int mn, int mx, double f);
+/// The clause count that the draw \a k (the fraction k / 32768) gives between \a mn and \a mx:
+/// (mx - mn + 1) k / 32768 + mn, truncated toward zero and made positive; when \a mx is below
+/// \a mn it lies from mx + 1 to mn. Never below 1.
+inline int clause_count(int mn, int mx, int k) {
+  // In whole numbers: the fraction's product is exact in floating point too, so truncating
+  // the quotient gives the same count.
+  const int count = ((mx - mn + 1) * k + mn * 32768) / 32768;
+  const int positive = count < 0 ? -count : count;
+  return positive < 1 ? 1 : positive;
+}
 
 /// What is done after every sentence: each cooldown counter above zero drops by one, unless the
 /// repetition check is off.
@@ -168,7 +175,7 @@ void compose_sentence(Composition& c, Sink& sink) {
   // which for all the compiler knows could be the generator's, and it would store and load it
   // around every one of them, on the chain of draws that every decision waits for.
   RandomGenerator random = c.random;
-  const int count = clause_count(c.settings.mn, c.settings.mx, random_fraction(random));
+  const int count = clause_count(c.settings.mn, c.settings.mx, random_next(random));
   bool force_subject = true;
   for (int clause = 1; clause <= count; ++clause)
     detail::compose_clause(c, sink, random, clause == count, force_subject);

@@ -17,10 +17,6 @@ inline int random_next(RandomGenerator& generator) {
   generator.state = generator.state * 1103515245u + 12345u;
   return static_cast<int>((generator.state >> 16) & 32767u);
 }
-/// k / 32768 for the next k.
-inline double random_fraction(RandomGenerator& generator) {
-  return random_next(generator) / 32768.0;
-}
 /// floor(100 k / 32768) for the next k: 0 to 99.
 inline int random_percent(RandomGenerator& generator) {
   return (100 * random_next(generator)) >> 15;
