@@ -25,10 +25,12 @@ class Tail {
   bool operator==(const Tail& other) const { return key() == other.key(); }
 
  private:
+  // Built in a register from a four-byte and a one-byte load: a five-byte copy into a number
+  // would go through memory, and its read would wait for both writes to land.
   std::uint64_t key() const {
-    std::uint64_t key = 0;
-    std::memcpy(&key, bytes_.data(), kRoom + 1);
-    return key;
+    std::uint32_t ending;
+    std::memcpy(&ending, bytes_.data(), kRoom);
+    return ending | std::uint64_t{static_cast<unsigned char>(bytes_[kRoom])} << 32;
   }
   std::array<char, kRoom + 1> bytes_{};  // the ending, then its length
 };
