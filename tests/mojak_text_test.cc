@@ -204,6 +204,15 @@ class MojakText : public testing::ProgramTest {
     setup.binary = MOJAK_TEXT_BINARY;
     return run(arguments, setup);
   }
+  // Runs with \a arguments and then \a more, expecting success with nothing on standard
+  // error; returns standard output.
+  std::string output_of(Arguments arguments, const Arguments& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    const Finished f = text(arguments);
+    EXPECT_EQ(f.status, 0);
+    EXPECT_EQ(f.err, "");
+    return f.out;
+  }
   void put_dictionary(const std::string& name, const std::vector<std::string>& lines) {
     put_file(name, dictionary_file(lines));
   }
@@ -266,12 +275,8 @@ TEST_F(MojakText, FindsTheDictionaryByItsName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    Arguments arguments = c.arguments;
-    arguments.insert(arguments.end(), {"-S", "1"});
-    const Finished f = text(arguments);
-    EXPECT_EQ(f.status, 0);
-    EXPECT_EQ(f.err, "");
-    EXPECT_EQ(f.out, sentence_of(c.noun) + "\n");
+    const std::string out = output_of(c.arguments, {"-S", "1"});
+    EXPECT_EQ(out, sentence_of(c.noun) + "\n");
   }
 }
 
@@ -299,12 +304,8 @@ TEST_F(MojakText, WritesUtf8OrTheDictionarysOwnBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    Arguments arguments = c.arguments;
-    arguments.insert(arguments.end(), {"-i", "fix", "-p", "2"});
-    const Finished f = text(arguments);
-    EXPECT_EQ(f.status, 0);
-    EXPECT_EQ(f.err, "");
-    EXPECT_EQ(f.out, c.text);
+    const std::string out = output_of(c.arguments, {"-i", "fix", "-p", "2"});
+    EXPECT_EQ(out, c.text);
   }
 }
 
@@ -353,12 +354,8 @@ TEST_F(MojakText, HtmlEscapesItsSpecialCharacters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    Arguments arguments = c.arguments;
-    arguments.insert(arguments.end(), {"-i", "fix"});
-    const Finished f = text(arguments);
-    EXPECT_EQ(f.status, 0);
-    EXPECT_EQ(f.err, "");
-    EXPECT_EQ(f.out, c.text);
+    const std::string out = output_of(c.arguments, {"-i", "fix"});
+    EXPECT_EQ(out, c.text);
   }
 }
 
@@ -379,12 +376,8 @@ TEST_F(MojakText, JsonReadsBackAsTheParagraphs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    Arguments arguments = c.arguments;
-    arguments.insert(arguments.end(), {"-i", "fix"});
-    const Finished f = text(arguments);
-    EXPECT_EQ(f.status, 0);
-    EXPECT_EQ(f.err, "");
-    EXPECT_EQ(StringArrayReader(f.out).read(), c.paragraphs) << f.out;
+    const std::string out = output_of(c.arguments, {"-i", "fix"});
+    EXPECT_EQ(StringArrayReader(out).read(), c.paragraphs) << out;
   }
 }
 
@@ -414,12 +407,8 @@ TEST_F(MojakText, IndentsAndWrapsPlainText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    Arguments arguments = c.arguments;
-    arguments.insert(arguments.end(), {"-i", "fix"});
-    const Finished f = text(arguments);
-    EXPECT_EQ(f.status, 0);
-    EXPECT_EQ(f.err, "");
-    EXPECT_EQ(f.out, c.text);
+    const std::string out = output_of(c.arguments, {"-i", "fix"});
+    EXPECT_EQ(out, c.text);
   }
 }
 
@@ -440,20 +429,16 @@ TEST_F(MojakText, WritesExactlyTheCharactersAskedFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    Arguments arguments = c.arguments;
-    arguments.insert(arguments.end(), {"-i", "fix"});
-    const Finished f = text(arguments);
-    EXPECT_EQ(f.status, 0);
-    EXPECT_EQ(f.err, "");
+    const std::string out = output_of(c.arguments, {"-i", "fix"});
     if (c.text) {
-      EXPECT_EQ(f.out, *c.text);
+      EXPECT_EQ(out, *c.text);
     }
-    EXPECT_TRUE(f.out.ends_with("。\n")) << f.out;
+    EXPECT_TRUE(out.ends_with("。\n")) << out;
     // The indentation is no part of the count; the fixture has no other ideographic space.
-    std::string counted = f.out;
+    std::string counted = out;
     for (std::size_t at; (at = counted.find(kIndent)) != std::string::npos;)
       counted.erase(at, kIndent.size());
-    EXPECT_EQ(characters(counted), c.chars) << f.out;
+    EXPECT_EQ(characters(counted), c.chars) << out;
   }
 }
 
@@ -470,12 +455,7 @@ std::vector<std::string> varied() {
 TEST_F(MojakText, TheSeedDecidesTheText) {
   put_dictionary("fix.mj1", varied());
   const auto with_seed = [&](const Arguments& seed) {
-    Arguments arguments = seed;
-    arguments.insert(arguments.end(), {"-i", "fix", "-p", "3"});
-    const Finished f = text(arguments);
-    EXPECT_EQ(f.status, 0);
-    EXPECT_EQ(f.err, "");
-    return f.out;
+    return output_of(seed, {"-i", "fix", "-p", "3"});
   };
   const std::string first = with_seed({"--seed=7"});
   EXPECT_EQ(with_seed({"--seed", "7"}), first);

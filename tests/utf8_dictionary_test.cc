@@ -2,7 +2,6 @@
 // Shift-JIS file holding the same text would be, line by line, and a line that cannot be
 // converted ends the load in each of the three faces.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <fstream>
 #include <iterator>
@@ -19,6 +18,7 @@ namespace {
 using testing::FakePlatform;
 using testing::sjis;
 using testing::StringSource;
+using testing::utf8_from_sjis;
 
 const std::string kMark = "\xef\xbb\xbf";
 const std::string kSevenEnds = "@\n@\n@\n@\n@\n@\n@\n";
@@ -27,20 +27,6 @@ std::string read_file(const char* path) {
   std::ifstream in(path, std::ios::binary);
   EXPECT_TRUE(in) << path;
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string utf8(std::string_view shift_jis) {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  std::string input(shift_jis);
-  std::string output(input.size() * 3 + 4, '\0');
-  char* in = input.data();
-  std::size_t in_left = input.size();
-  char* out = output.data();
-  std::size_t out_left = output.size();
-  EXPECT_NE(iconv(cd, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
-  iconv_close(cd);
-  output.resize(output.size() - out_left);
-  return output;
 }
 
 std::string repeated(std::string_view text, int count) {
@@ -112,8 +98,8 @@ TEST(Utf8Dictionary, ComposesWhatItsShiftJisFormComposes) {
     std::string utf8;       // the same text as UTF-8 with the mark
     int paragraphs;
   } cases[] = {
-      {"shipped, CR LF", shipped, kMark + utf8(shipped), 5},
-      {"shipped, LF", shipped, kMark + without_cr(utf8(shipped)), 5},
+      {"shipped, CR LF", shipped, kMark + utf8_from_sjis(shipped), 5},
+      {"shipped, LF", shipped, kMark + without_cr(utf8_from_sjis(shipped)), 5},
       {"every kind of line, LF", fixture_sjis, kMark + fixture_utf8, 4},
       {"every kind of line, CR LF", fixture_sjis, kMark + with_crlf(fixture_utf8), 4},
   };
