@@ -341,6 +341,23 @@ bool same_settings(const termios& a, const termios& b) {
 
 bool in_composition_mode(const termios& t) { return (t.c_lflag & (ICANON | ECHO)) == 0; }
 
+// Waits up to ten seconds for the run to take the keyboard.
+bool reaches_composition_mode(TerminalSession& session) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!in_composition_mode(session.settings()) && std::chrono::steady_clock::now() < deadline)
+    usleep(10000);
+  return in_composition_mode(session.settings());
+}
+
+// A key ends the run: it exits with status 0 and leaves the terminal as it found it.
+void expect_a_key_ends_the_run(TerminalSession& session) {
+  session.type("x");
+  const TerminalSession::Event end = session.wait_end();
+  EXPECT_EQ(end.kind, 'E');
+  EXPECT_EQ(end.value, 0);
+  EXPECT_TRUE(same_settings(session.settings(), session.before()));
+}
+
 const std::string kBannerUtf8 = "自動作文ソフト『モジャクルン』Ver.1.60";
 
 /// Answers both prompts as they show and waits until composed text is on the screen.
@@ -507,11 +524,7 @@ TEST(TerminalSession, CtrlZStopsWithTheTerminalRestoredAndFgResumes) {
   session.continue_job();  // what the shell's fg does for a job that holds the terminal
   ASSERT_TRUE(session.wait_for("。", stopped_at));
   ASSERT_TRUE(in_composition_mode(session.settings()));
-  session.type("x");
-  const TerminalSession::Event end = session.wait_end();
-  EXPECT_EQ(end.kind, 'E');
-  EXPECT_EQ(end.value, 0);
-  EXPECT_TRUE(same_settings(session.settings(), session.before()));
+  expect_a_key_ends_the_run(session);
 
   const std::string file = read_file(scratch.path("out.txt"));
   bool matched = false;
@@ -570,15 +583,8 @@ TEST(TerminalSession, BroughtToTheForegroundAJobTakesTheKeyboard) {
   usleep(200000);
   EXPECT_TRUE(same_settings(session.settings(), session.before())) << "taken in the background";
   ASSERT_EQ(session.next_event().kind, 'F');
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!in_composition_mode(session.settings()) && std::chrono::steady_clock::now() < deadline)
-    usleep(10000);
-  ASSERT_TRUE(in_composition_mode(session.settings())) << "the keyboard was not taken after fg";
-  session.type("x");
-  const TerminalSession::Event end = session.wait_end();
-  EXPECT_EQ(end.kind, 'E');
-  EXPECT_EQ(end.value, 0);
-  EXPECT_TRUE(same_settings(session.settings(), session.before()));
+  ASSERT_TRUE(reaches_composition_mode(session)) << "the keyboard was not taken after fg";
+  expect_a_key_ends_the_run(session);
 }
 
 // Stopped from outside (SIGSTOP), the run cannot restore the terminal, and the shell sets it its
@@ -592,15 +598,8 @@ TEST(TerminalSession, ContinuedAfterSigstopTheRunTakesTheKeyboardAgain) {
   ASSERT_EQ(session.next_event().kind, 'T');
   session.restore_settings();
   session.continue_job();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!in_composition_mode(session.settings()) && std::chrono::steady_clock::now() < deadline)
-    usleep(10000);
-  ASSERT_TRUE(in_composition_mode(session.settings()));
-  session.type("x");
-  const TerminalSession::Event end = session.wait_end();
-  EXPECT_EQ(end.kind, 'E');
-  EXPECT_EQ(end.value, 0);
-  EXPECT_TRUE(same_settings(session.settings(), session.before()));
+  ASSERT_TRUE(reaches_composition_mode(session));
+  expect_a_key_ends_the_run(session);
 }
 
 // A shell loop over several runs stops at Ctrl-C: the run dies by SIGINT, and the shell, seeing
