@@ -27,17 +27,6 @@ constexpr std::array<std::string_view, kCategoryCount> kSectionNames = {
 constexpr std::string_view kI = "\x82\xa2";   // い
 constexpr std::string_view kDa = "\x82\xbe";  // だ
 
-std::string hex_bytes(std::string_view bytes) {
-  std::string text;
-  for (char c : bytes) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%s0x%02X", text.empty() ? "" : " ",
-                  static_cast<unsigned>(static_cast<unsigned char>(c)));
-    text += hex;
-  }
-  return text;
-}
-
 bool is_control(unsigned char b) { return (b < 0x20 && b != '\t') || b == 0x7f; }
 
 // Where the last character of \a text begins, reading it as the composer does: a lead byte

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/encoding.h"
+
 namespace mojak::core {
 
 namespace {
@@ -63,17 +65,6 @@ Decoded decode(std::string_view text) {
 std::string code_point_name(std::uint32_t code) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-  return name;
-}
-
-std::string bytes_name(std::string_view bytes) {
-  std::string name;
-  for (char c : bytes) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%s0x%02X", name.empty() ? "" : " ",
-                  static_cast<unsigned>(static_cast<unsigned char>(c)));
-    name += hex;
-  }
   return name;
 }
 
@@ -198,7 +189,7 @@ void DecodedSource::convert_segment() {
     }
     if (d.status == Decoded::Status::incomplete && !final) break;  // the rest is read first
     convert_characters(segment.substr(run, at - run));
-    fail(Error::Code::invalid_utf8, bytes_name(segment.substr(at, d.length)));
+    fail(Error::Code::invalid_utf8, hex_bytes(segment.substr(at, d.length)));
     at += d.length;
     run = at;
   }

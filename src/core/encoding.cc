@@ -1,7 +1,20 @@
-// Code page 932 to UTF-8 through iconv.
+// Code page 932 to UTF-8 through iconv, and bytes named as messages name them.
 #include "core/encoding.h"
 
+#include <cstdio>
+
 namespace mojak::core {
+
+std::string hex_bytes(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%s0x%02X", text.empty() ? "" : " ",
+                  static_cast<unsigned>(static_cast<unsigned char>(c)));
+    text += hex;
+  }
+  return text;
+}
 
 Utf8Converter::Utf8Converter() : converter_(iconv_open("UTF-8", "CP932")) {}
 

@@ -18,6 +18,9 @@ inline bool is_trail_byte(unsigned char b) {
   return (b >= 0x40 && b <= 0x7e) || (b >= 0x80 && b <= 0xfc);
 }
 
+/// \a bytes as they are named in messages: "0x82 0xA2".
+std::string hex_bytes(std::string_view bytes);
+
 /// U+FFFD in UTF-8: what a byte sequence that forms no character becomes.
 inline constexpr std::string_view kReplacementCharacter = "\xef\xbf\xbd";
 
