@@ -20,6 +20,19 @@ struct ComposerState;
 /// The library's version, as the programs print it ("1.60").
 std::string_view version();
 
+/// The name of the dictionary read when none is given, without its extension.
+inline constexpr std::string_view kDefaultDictionaryName = "mojak";
+/// The extension of a dictionary file, which a name without a dot gets.
+inline constexpr std::string_view kDictionaryExtension = ".mj1";
+
+/// The seed that the clock gives at \a seconds since 1970: their low 16 bits, as the console
+/// program takes its seed at start-up.
+constexpr std::uint32_t seed_from_time(std::int64_t seconds) {
+  return static_cast<std::uint32_t>(seconds & 0xffff);
+}
+/// The seed that the clock gives now; every face that is given no seed takes this one.
+std::uint32_t clock_seed();
+
 /// How text is handed back. A dictionary is Shift-JIS (code page 932); UTF-8 is converted from
 /// it, each byte sequence that forms no character becoming U+FFFD.
 enum class Encoding { utf8, shift_jis };

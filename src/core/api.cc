@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -126,6 +127,8 @@ struct ComposerState {
 }  // namespace detail
 
 std::string_view version() { return MOJAK_VERSION; }
+
+std::uint32_t clock_seed() { return seed_from_time(std::time(nullptr)); }
 
 namespace {
 
