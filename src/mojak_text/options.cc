@@ -250,15 +250,21 @@ Request read_options(int argc, char** argv) {
 }
 
 std::string help_text() {
+  const std::string extension(kDictionaryExtension);
+  const std::string default_file = std::string(kDefaultDictionaryName) + extension;
   return "Usage: mojak-text [OPTION]...\n"
          "  or:  mojak-text --check [--verbose] [--dictionary-encoding=ENC] [FILE]...\n"
          "Write random Japanese filler text, composed from a phrase dictionary, to\n"
          "standard output; or check dictionaries for what a writer should mend.\n"
          "\n"
-         "  -i, --dictionary=FILE  read the phrases from FILE (.mj1 is added when the\n"
+         "  -i, --dictionary=FILE  read the phrases from FILE (" +
+         extension +
+         " is added when the\n"
          "                           name's last part has no dot); a name without a\n"
          "                           slash that is no file here is looked for among the\n"
-         "                           installed dictionaries; default: mojak.mj1 in the\n"
+         "                           installed dictionaries; default: " +
+         default_file +
+         " in the\n"
          "                           current directory, or else the installed one\n"
          "  -p, --paragraphs=N     write N paragraphs (default 1)\n"
          "  -S, --sentences=N      write N sentences, in paragraphs as long as the\n"
