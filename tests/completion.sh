@@ -79,12 +79,16 @@ check _mojak "" mojak words
 # An installed dictionary is offered by its name, which mojak-text looks up when nothing here
 # has it: the installed mojak is not offered, the one here would be read.
 check _mojak_text "--seed= --sentences=" mojak-text --s
-check _mojak_text "--dictionary= (nospace)" mojak-text --d
+check _mojak_text "--dictionary-encoding= --dictionary=" mojak-text --d
+check _mojak_text "--dictionary-encoding= (nospace)" mojak-text --dictionary-
 check _mojak_text "--indent" mojak-text --in
+check _mojak_text "--verbose --version" mojak-text --ver
 check _mojak_text "a.mj1 mojak.mj1 polite sub" mojak-text -i ""
 check _mojak_text "a.mj1 mojak.mj1 polite sub" mojak-text --dictionary =
-check _mojak_text "polite" mojak-text --dict = p
-check _mojak_text "sub" mojak-text --dict = s
+check _mojak_text "polite" mojak-text --dictionary = p
+check _mojak_text "sub" mojak-text --dictionary = s
+check _mojak_text "" mojak-text --dict = p  # --dictionary or --dictionary-encoding
+check _mojak_text "auto cp932 shift-jis shift_jis sjis utf-8 utf8" mojak-text --dictionary-e = ""
 check _mojak_text "$installed/polite.mj1" mojak-text --dictionary "$installed/p"
 check _mojak_text "$scratch/prefix" mojak-text -i "$scratch/pre"
 check _mojak_text "a.mj1 mojak.mj1 polite sub" "$scratch/link/mojak-text" -i ""
@@ -96,5 +100,9 @@ check _mojak_text "html json plain" mojak-text --for ""
 check _mojak_text "-fjson" mojak-text -fj
 check _mojak_text "notes.txt" mojak-text --output = n
 check _mojak_text "" mojak-text -p ""
+# --check reads the dictionaries named after the options, as they are given.
+check _mojak_text "a.mj1 mojak.mj1 sub" mojak-text --check ""
+check _mojak_text "sub" mojak-text --che --verbose a.mj1 s
+check _mojak_text "" mojak-text --verbose ""
 check _mojak_text "" mojak-text --s ""  # --seed or --sentences: no value can be offered
 exit $failed

@@ -1,6 +1,9 @@
 // The continuative join: its 29 ending rules, tried longest first, and the "し" fallback.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "core/composer.h"
 #include "fake_platform.h"
 
@@ -16,21 +19,25 @@ std::string joined(std::string_view phrase, std::string_view tt = "\x81\x41" /* 
   return std::string(buffer.view());
 }
 
-TEST(Join, TheTableReadsAsWritten) {
-  const char* rows[kJoinRuleCount][2] = {
-      {"しない", "せず"},   {"はない", "はなく"}, {"がない", "がなく"}, {"にない", "になく"},
-      {"ている", "ており"}, {"でいる", "でおり"}, {"する", "し"},       {"ずる", "じ"},
-      {"ある", "あり"},     {"える", "え"},       {"げる", "げ"},       {"ぜる", "ぜ"},
-      {"める", "め"},       {"れる", "れ"},       {"言う", "言い"},     {"いう", "いい"},
-      {"入る", "入り"},     {"見る", "見て"},     {"出る", "出て"},     {"得る", "得て"},
-      {"しい", "しく"},     {"あう", "あい"},     {"合う", "合い"},     {"だ", "で"},
-      {"く", "き"},         {"つ", "ち"},         {"む", "み"},         {"ぐ", "ぎ"},
-      {"ぶ", "び"},
-  };
-  for (int i = 0; i < kJoinRuleCount; ++i) {
-    EXPECT_EQ(kJoinRules[i].ending, sjis(rows[i][0])) << "row " << i + 1;
-    EXPECT_EQ(kJoinRules[i].replacement, sjis(rows[i][1])) << "row " << i + 1;
+// join_rules.tsv is the table for the tools that read it: UTF-8, a header line, then one row
+// per rule, ending and replacement, in the order they are tried.
+TEST(Join, TheTableIsTheOneTheToolsRead) {
+  std::ifstream in(MOJAK_SOURCE_DIR "/src/core/join_rules.tsv", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "ending\treplacement");
+  int row = 0;
+  while (std::getline(in, line)) {
+    SCOPED_TRACE(line);
+    ASSERT_LT(row, kJoinRuleCount) << "more rows than the program has";
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos);
+    EXPECT_EQ(kJoinRules[row].ending, sjis(line.substr(0, tab))) << "row " << row + 1;
+    EXPECT_EQ(kJoinRules[row].replacement, sjis(line.substr(tab + 1))) << "row " << row + 1;
+    ++row;
   }
+  EXPECT_EQ(row, kJoinRuleCount);
 }
 
 TEST(Join, EveryRowRewritesAPhraseLongerThanItsEnding) {

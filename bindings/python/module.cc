@@ -76,6 +76,9 @@ PYBIND11_MODULE(_mojak, module) {
 
   module.attr("DATA_FROM_PACKAGE") = MOJAK_DATA_FROM_PYTHON;
   module.def("version", [] { return std::string(mojak::version()); });
+  module.def("clock_seed", &mojak::clock_seed, "The seed that the clock gives now.");
+  module.attr("DEFAULT_DICTIONARY_NAME") = std::string(mojak::kDefaultDictionaryName);
+  module.attr("DICTIONARY_EXTENSION") = std::string(mojak::kDictionaryExtension);
   module.def(
       "installed_path", [] { return mojak::Dictionary::installed_path(); },
       "Where the library looks for the installed dictionary.");

@@ -8,6 +8,7 @@
 #include "console/run.h"
 #include "core/composer.h"
 #include "core/encoding.h"
+#include "mojak/mojak.h"
 
 namespace mojak {
 
@@ -43,7 +44,7 @@ std::string recorded_name(const Run& run, const std::string& name) {
 }
 
 void start_up(Run& run, const std::vector<std::string>& arguments) {
-  run.seed = static_cast<std::uint16_t>(run.platform.now() & 0xffff);
+  run.seed = static_cast<std::uint16_t>(seed_from_time(run.platform.now()));
   run.platform.write_stdout(messages::kEraseScreen);
   run.output_mode = OutputMode::ScreenOnly;
   show_banner(run);

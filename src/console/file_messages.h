@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "mojak/mojak.h"
+
 namespace mojak::messages {
 
 /// Precedes the dictionary's name in the warning for a refused directive line.
@@ -16,7 +18,12 @@ inline constexpr std::string_view kOutputPrompt =
     "\x8f\x6f\x97\xcd\x83\x74\x83\x40\x83\x43\x83\x8b\x96\xbc\x81\x81";  // 出力ファイル名＝
 inline constexpr std::string_view kDefaultDictionary = "mojak.mj1";
 inline constexpr std::string_view kDefaultOutput = "mojak.txt";
-inline constexpr std::string_view kDictionaryExtension = ".mj1";
+inline constexpr std::string_view kDictionaryExtension = mojak::kDictionaryExtension;
+// The name that Enter at the prompt takes is the library's default dictionary.
+static_assert(kDefaultDictionary.size() ==
+                  mojak::kDefaultDictionaryName.size() + kDictionaryExtension.size() &&
+              kDefaultDictionary.starts_with(mojak::kDefaultDictionaryName) &&
+              kDefaultDictionary.ends_with(kDictionaryExtension));
 
 inline constexpr std::string_view kDictionaryMissing =
     "\nError:"

@@ -207,7 +207,7 @@ CheckReport check_dictionary(const std::string& path, DictionaryEncoding encodin
 }
 
 std::string Dictionary::installed_path(std::string_view name) {
-  const std::string file = std::string(name) + ".mj1";
+  const std::string file = std::string(name).append(kDictionaryExtension);
   // The data lie where the programs were installed, under whatever prefix: beside the running
   // program's folder as the install put them there. The folder fixed when the build was
   // configured is the last resort.

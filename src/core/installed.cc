@@ -12,7 +12,7 @@ namespace mojak {
 
 namespace {
 
-constexpr std::string_view kExtension = ".mj1";
+constexpr std::string_view kExtension = kDictionaryExtension;
 
 std::string_view without_blanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");

@@ -6,6 +6,7 @@
 
 namespace mojak::core {
 
+// join_rules.tsv beside this file is the same table in UTF-8, for tools; a test keeps them alike.
 const std::array<JoinRule, kJoinRuleCount> kJoinRules = {{
     // Six-byte endings.
     {"\x82\xb5\x82\xc8\x82\xa2", "\x82\xb9\x82\xb8"},          // しない → せず

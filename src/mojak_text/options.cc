@@ -12,30 +12,27 @@ namespace mojak::text {
 
 namespace {
 
-// Values of the options that have no short form.
-enum : int { kSeed = 256, kIndent, kListDictionaries, kDictionaryEncoding, kCheck, kVerbose };
-
-constexpr std::array<option, 17> kLongOptions{{
-    {"dictionary", required_argument, nullptr, 'i'},
-    {"paragraphs", required_argument, nullptr, 'p'},
-    {"sentences", required_argument, nullptr, 'S'},
-    {"chars", required_argument, nullptr, 'c'},
-    {"seed", required_argument, nullptr, kSeed},
-    {"encoding", required_argument, nullptr, 'e'},
-    {"width", required_argument, nullptr, 'w'},
-    {"indent", no_argument, nullptr, kIndent},
-    {"format", required_argument, nullptr, 'f'},
-    {"output", required_argument, nullptr, 'o'},
-    {"dictionary-encoding", required_argument, nullptr, kDictionaryEncoding},
-    {"check", no_argument, nullptr, kCheck},
-    {"verbose", no_argument, nullptr, kVerbose},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {"list-dictionaries", no_argument, nullptr, kListDictionaries},
-    {nullptr, 0, nullptr, 0},
-}};
-// The leading ':' makes a missing value come back as ':' rather than '?'.
-constexpr char kShortOptions[] = ":i:p:S:c:e:w:f:o:hV";
+constexpr auto kLongOptions = [] {
+  std::array<option, kOptionTable.size() + 1> table{};
+  for (std::size_t i = 0; i < kOptionTable.size(); ++i) {
+    const OptionSpec& o = kOptionTable[i];
+    table[i] = {o.name, o.takes_value ? required_argument : no_argument, nullptr, o.value};
+  }
+  return table;
+}();
+// The short options in getopt's form. The leading ':' makes a missing value come back as ':'
+// rather than '?'.
+constexpr auto kShortOptions = [] {
+  std::array<char, 2 + 2 * kOptionTable.size()> letters{};  // ':', a letter and ':' each, '\0'
+  std::size_t n = 0;
+  letters[n++] = ':';
+  for (const OptionSpec& o : kOptionTable) {
+    if (o.value >= kSeed) continue;
+    letters[n++] = static_cast<char>(o.value);
+    if (o.takes_value) letters[n++] = ':';
+  }
+  return letters;
+}();
 
 const option* find_option(int value) {
   for (const option& o : kLongOptions)
@@ -97,24 +94,21 @@ bool same_name(std::string_view a, std::string_view b) {
 
 // Character set names are matched regardless of case, as iconv matches them.
 std::optional<Encoding> encoding_named(std::string_view name) {
-  for (std::string_view n : {"utf-8", "utf8"})
-    if (same_name(name, n)) return Encoding::utf8;
-  for (std::string_view n : {"shift_jis", "shift-jis", "sjis", "cp932"})
-    if (same_name(name, n)) return Encoding::shift_jis;
+  for (const EncodingName& n : kEncodingNames)
+    if (same_name(name, n.name)) return n.encoding;
   return std::nullopt;
 }
 
 std::optional<DictionaryEncoding> dictionary_encoding_named(std::string_view name) {
-  if (same_name(name, "auto")) return DictionaryEncoding::automatic;
+  if (same_name(name, kAutomaticEncoding)) return DictionaryEncoding::automatic;
   if (const auto e = encoding_named(name))
     return *e == Encoding::utf8 ? DictionaryEncoding::utf8 : DictionaryEncoding::shift_jis;
   return std::nullopt;
 }
 
 std::optional<Format> format_named(std::string_view name) {
-  if (name == "plain") return Format::plain;
-  if (name == "html") return Format::html;
-  if (name == "json") return Format::json;
+  for (const FormatName& n : kFormatNames)
+    if (name == n.name) return n.format;
   return std::nullopt;
 }
 
@@ -145,6 +139,8 @@ Request usage_error(std::string message) {
 
 }  // namespace
 
+const option* long_options() { return kLongOptions.data(); }
+
 Request read_options(int argc, char** argv) {
   Request request;
   Options& o = request.options;
@@ -154,7 +150,7 @@ Request read_options(int argc, char** argv) {
   opterr = 0;
   optind = 0;  // 0 rather than 1 makes glibc start afresh, should it have read before
   for (;;) {
-    const int c = getopt_long(argc, argv, kShortOptions, kLongOptions.data(), nullptr);
+    const int c = getopt_long(argc, argv, kShortOptions.data(), kLongOptions.data(), nullptr);
     if (c == -1) break;
     if (composing == 0 && composing_only(c)) composing = c;
     switch (c) {
@@ -250,15 +246,21 @@ Request read_options(int argc, char** argv) {
 }
 
 std::string help_text() {
+  const std::string extension(kDictionaryExtension);
+  const std::string default_file = std::string(kDefaultDictionaryName) + extension;
   return "Usage: mojak-text [OPTION]...\n"
          "  or:  mojak-text --check [--verbose] [--dictionary-encoding=ENC] [FILE]...\n"
          "Write random Japanese filler text, composed from a phrase dictionary, to\n"
          "standard output; or check dictionaries for what a writer should mend.\n"
          "\n"
-         "  -i, --dictionary=FILE  read the phrases from FILE (.mj1 is added when the\n"
+         "  -i, --dictionary=FILE  read the phrases from FILE (" +
+         extension +
+         " is added when the\n"
          "                           name's last part has no dot); a name without a\n"
          "                           slash that is no file here is looked for among the\n"
-         "                           installed dictionaries; default: mojak.mj1 in the\n"
+         "                           installed dictionaries; default: " +
+         default_file +
+         " in the\n"
          "                           current directory, or else the installed one\n"
          "  -p, --paragraphs=N     write N paragraphs (default 1)\n"
          "  -S, --sentences=N      write N sentences, in paragraphs as long as the\n"

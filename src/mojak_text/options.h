@@ -2,12 +2,16 @@
 // stops it, and the help text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mojak/mojak.h"
+
+struct option;  // getopt_long's
 
 namespace mojak::text {
 
@@ -30,6 +34,74 @@ struct Options {
 
 /// The largest N that --paragraphs, --sentences, --chars and --width take.
 inline constexpr std::uint64_t kMaxCount = 1000000000;
+
+/// The values of the options that have no short form, above every letter.
+enum LongOnly : int {
+  kSeed = 256,
+  kIndent,
+  kListDictionaries,
+  kDictionaryEncoding,
+  kCheck,
+  kVerbose
+};
+
+/// One option of the command line: its long name; its short letter, or its LongOnly value; and
+/// whether a value follows it. getopt_long reads this table, and the bash completion is checked
+/// against it.
+struct OptionSpec {
+  const char* name;
+  int value;
+  bool takes_value;
+};
+
+inline constexpr std::array<OptionSpec, 16> kOptionTable{{
+    {"dictionary", 'i', true},
+    {"paragraphs", 'p', true},
+    {"sentences", 'S', true},
+    {"chars", 'c', true},
+    {"seed", kSeed, true},
+    {"encoding", 'e', true},
+    {"width", 'w', true},
+    {"indent", kIndent, false},
+    {"format", 'f', true},
+    {"output", 'o', true},
+    {"dictionary-encoding", kDictionaryEncoding, true},
+    {"check", kCheck, false},
+    {"verbose", kVerbose, false},
+    {"help", 'h', false},
+    {"version", 'V', false},
+    {"list-dictionaries", kListDictionaries, false},
+}};
+
+/// The names that --encoding takes, regardless of case, and the encoding each means;
+/// --dictionary-encoding takes them too, and kAutomaticEncoding.
+struct EncodingName {
+  std::string_view name;
+  Encoding encoding;
+};
+inline constexpr std::array<EncodingName, 6> kEncodingNames{{
+    {"utf-8", Encoding::utf8},
+    {"utf8", Encoding::utf8},
+    {"shift_jis", Encoding::shift_jis},
+    {"shift-jis", Encoding::shift_jis},
+    {"sjis", Encoding::shift_jis},
+    {"cp932", Encoding::shift_jis},
+}};
+inline constexpr std::string_view kAutomaticEncoding = "auto";
+
+/// The names that --format takes, as written.
+struct FormatName {
+  std::string_view name;
+  Format format;
+};
+inline constexpr std::array<FormatName, 3> kFormatNames{{
+    {"plain", Format::plain},
+    {"html", Format::html},
+    {"json", Format::json},
+}};
+
+/// kOptionTable as getopt_long reads it, ended by a row of zeros.
+const ::option* long_options();
 
 /// What the command line asks for.
 struct Request {

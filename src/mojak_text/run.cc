@@ -26,7 +26,8 @@ namespace {
 
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
-constexpr char kDefaultDictionary[] = "mojak.mj1";
+const std::string kDefaultDictionary =
+    std::string(kDefaultDictionaryName).append(kDictionaryExtension);
 
 void report(const std::string& message) {
   const std::string line = "mojak-text: " + message + "\n";
@@ -50,7 +51,8 @@ std::string dictionary_path(const std::string& given) {
   const std::size_t slash = given.rfind('/');
   const std::string_view last =
       std::string_view(given).substr(slash == std::string::npos ? 0 : slash + 1);
-  const std::string file = last.find('.') == std::string_view::npos ? given + ".mj1" : given;
+  const std::string file =
+      last.find('.') == std::string_view::npos ? given + std::string(kDictionaryExtension) : given;
   if (slash != std::string::npos || present(file)) return file;
   const std::string installed = Dictionary::installed_folder() + "/" + file;
   struct stat st;
@@ -103,9 +105,8 @@ int compose_text(const Options& options) {
       return kFailure;
     }
   }
-  // Without a seed the generator starts as mojak's does: from the low 16 bits of the clock.
-  const std::uint32_t seed =
-      options.seed ? *options.seed : static_cast<std::uint32_t>(std::time(nullptr) & 0xffff);
+  // Without a seed the generator starts as mojak's does: from the clock.
+  const std::uint32_t seed = options.seed ? *options.seed : clock_seed();
   Writer writer(fd, options.output);
   Layout layout(options, writer);
   compose(dictionary, options.length, seed, options.encoding,

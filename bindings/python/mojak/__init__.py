@@ -13,7 +13,6 @@ shared between two composers, nor between calls of compose.
 
 import operator
 import os
-import time
 from typing import NamedTuple
 
 from . import _mojak
@@ -24,7 +23,7 @@ __version__ = _mojak.version()
 
 _SEED_LIMIT = 0xFFFFFFFF
 _COUNT_LIMIT = 0xFFFFFFFFFFFFFFFF
-_INSTALLED_NAME = "mojak.mj1"
+_INSTALLED_NAME = _mojak.DEFAULT_DICTIONARY_NAME + _mojak.DICTIONARY_EXTENSION
 
 
 class IgnoredSetting(NamedTuple):
@@ -68,9 +67,9 @@ def _whole_number(name, value, low, high, none_allowed=False):
 
 
 def _seed(seed):
-    # Without a seed the generator starts as mojak-text's does: from the clock's low 16 bits.
+    # Without a seed the generator starts as mojak-text's does: from the clock.
     if seed is None:
-        return int(time.time()) & 0xFFFF
+        return _mojak.clock_seed()
     return _whole_number("seed", seed, 0, _SEED_LIMIT, none_allowed=True)
 
 

@@ -4,6 +4,7 @@
 import os
 import subprocess
 import tempfile
+import time
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
@@ -69,6 +70,21 @@ class SameTextAsMojakText(unittest.TestCase):
         sentences = [composer.sentence() for _ in range(size + 1)]
         expected = "".join(sentences[:size]) + "\n\n" + sentences[size]
         self.assertEqual(expected, mojak_text("--seed", "9", "-S", str(size + 1))[:-1])
+
+    def test_without_a_seed_the_clock_seed_of_mojak_text(self):
+        # Both start from the clock: within one second they give the same text.
+        for _ in range(5):
+            before = int(time.time())
+            printed = mojak_text("-S", "3")
+            text = mojak.compose(self.dictionary, sentences=3)
+            composer = mojak.Composer(self.dictionary)
+            sentences = "".join(composer.sentence() for _ in range(3))
+            if int(time.time()) == before:
+                break
+        else:
+            self.skipTest("the clock's second changed during every try")
+        self.assertEqual(text, printed[:-1])
+        self.assertEqual(sentences, text.replace("\n", ""))
 
 
 class Composing(unittest.TestCase):
