@@ -133,7 +133,7 @@ void write_sentence(Run& run) {
   if (!run.output_file.end_sentence()) fatal_error(run, messages::kWriteFailed);
 }
 
-int run_program(Platform& platform, const std::vector<std::string>& arguments) {
+int run_program(platform::Platform& platform, const std::vector<std::string>& arguments) {
   Run run(platform);
   int status = 0;
   try {

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   std::set_new_handler(out_of_memory_at_start);
   {
     const std::vector<std::string> arguments(argv, argv + argc);
-    mojak::LinuxPlatform platform;
+    mojak::platform::LinuxPlatform platform;
     // From here on a failed allocation throws, and the run ends with its clean-up.
     std::set_new_handler(nullptr);
     status = mojak::run_program(platform, arguments);
@@ -36,6 +36,6 @@ int main(int argc, char** argv) {
   }
   // The platform is gone: the terminal is as it was found and every file is closed. A run that
   // a signal ended now ends by that signal, so that the shell sees it (and a loop stops).
-  if (signal != 0 && status == 128 + signal) mojak::end_by_signal(signal);
+  if (signal != 0 && status == 128 + signal) mojak::platform::end_by_signal(signal);
   return status;
 }

@@ -9,7 +9,7 @@
 
 namespace mojak {
 
-void FileStream::open(std::unique_ptr<OutputFile> file) {
+void FileStream::open(std::unique_ptr<platform::OutputFile> file) {
   file_ = std::move(file);
   // Room for a block and a sentence past it: a sentence longer than that makes more.
   if (!buffer_) {

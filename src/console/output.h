@@ -28,7 +28,7 @@ struct ProgramExit {
 class FileStream {
  public:
   bool is_open() const { return file_ != nullptr; }
-  void open(std::unique_ptr<OutputFile> file);
+  void open(std::unique_ptr<platform::OutputFile> file);
   /// False when a byte could not be written.
   bool write(std::string_view text) {
     // Most texts are phrases, which fit and hold no line feed.
@@ -115,7 +115,7 @@ class FileStream {
   bool write_block();
   /// Makes room for at least \a n more bytes and the spare room after them.
   void reserve(std::size_t n);
-  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<platform::OutputFile> file_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;  // bytes the buffer holds room for, spare room included
   std::size_t filled_ = 0;

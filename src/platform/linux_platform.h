@@ -10,7 +10,7 @@
 #include "platform/display_encoder.h"
 #include "platform/platform.h"
 
-namespace mojak {
+namespace mojak::platform {
 
 /// Owns the keyboard's terminal mode: saves the settings once, and restores them when left or
 /// destroyed. Entering or leaving twice is harmless.
@@ -113,4 +113,4 @@ bool locale_reads_utf8();
 /// Ends the process by \a signal, with its default action, as a program that a signal killed.
 [[noreturn]] void end_by_signal(int signal);
 
-}  // namespace mojak
+}  // namespace mojak::platform
