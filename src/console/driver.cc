@@ -9,7 +9,7 @@
 #include "core/composer.h"
 #include "core/encoding.h"
 
-namespace mojak {
+namespace mojak::console {
 
 namespace {
 
@@ -157,4 +157,4 @@ int run_program(platform::Platform& platform, const std::vector<std::string>& ar
   return status;
 }
 
-}  // namespace mojak
+}  // namespace mojak::console

@@ -10,7 +10,7 @@
 #include "core/loader.h"
 #include "mojak/mojak.h"
 
-namespace mojak {
+namespace mojak::console {
 
 namespace {
 
@@ -133,4 +133,4 @@ void open_output(Run& run) {
   run.output_file.open(std::move(file));
 }
 
-}  // namespace mojak
+}  // namespace mojak::console

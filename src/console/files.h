@@ -8,7 +8,7 @@
 #include "core/loader.h"
 #include "platform/platform.h"
 
-namespace mojak {
+namespace mojak::console {
 
 struct Run;
 
@@ -24,4 +24,4 @@ void use_dictionary(Run& run, core::LoadedDictionary loaded);
 /// Settles the output file's name (asking for it unless given) and opens it for appending.
 void open_output(Run& run);
 
-}  // namespace mojak
+}  // namespace mojak::console

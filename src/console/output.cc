@@ -7,7 +7,7 @@
 #include "console/messages.h"
 #include "console/run.h"
 
-namespace mojak {
+namespace mojak::console {
 
 void FileStream::open(std::unique_ptr<platform::OutputFile> file) {
   file_ = std::move(file);
@@ -99,4 +99,4 @@ void fatal_error(Run& run, std::string_view message) {
   throw ProgramExit{1};
 }
 
-}  // namespace mojak
+}  // namespace mojak::console

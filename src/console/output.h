@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-namespace mojak {
+namespace mojak::console {
 
 struct Run;
 
@@ -131,4 +131,4 @@ void end_if_signalled(Run& run);
 /// Prints \a message, a bell and a line feed on standard output and ends the run with status 1.
 [[noreturn]] void fatal_error(Run& run, std::string_view message);
 
-}  // namespace mojak
+}  // namespace mojak::console

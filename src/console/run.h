@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "platform/platform.h"
 
-namespace mojak {
+namespace mojak::console {
 
 /// Room of a file-name field, its terminating zero not counted.
 inline constexpr std::size_t kPathRoom = 81;
@@ -51,4 +51,4 @@ void write_sentence(Run& run);
 /// Runs the whole program; \a arguments holds the program name first. Returns the exit status.
 int run_program(platform::Platform& platform, const std::vector<std::string>& arguments);
 
-}  // namespace mojak
+}  // namespace mojak::console
