@@ -51,7 +51,7 @@ TEST(FileStream, APaddedTextLeavesItsSpareBytesBehind) {
     for (std::size_t n = 0; n <= kTextRoom; ++n) {
       source.assign(n, static_cast<char>('a' + (round + n) % 26));
       source.append(kTextSlack, '#');  // never written
-      ASSERT_TRUE(stream.write_padded(std::string_view(source.data(), n)));
+      console::FileStream::Appender(stream).append(std::string_view(source.data(), n));
       expected.append(source, 0, n);
     }
   }

@@ -27,7 +27,6 @@ struct ProgramExit {
 /// at once interleave whole paragraphs.
 class FileStream {
  public:
-  bool is_open() const { return file_ != nullptr; }
   void open(std::unique_ptr<platform::OutputFile> file);
   /// False when a byte could not be written.
   bool write(std::string_view text) {
@@ -45,12 +44,6 @@ class FileStream {
     if (!fits(n)) return write_lines(text);
     if (n > 0) std::memcpy(buffer_.get() + filled_, text.data(), n);
     filled_ += n;
-    return true;
-  }
-  /// write_plain() for a text followed by at least kPieceSize readable bytes (see Appender).
-  bool write_padded(std::string_view text) {
-    Appender appender(*this);
-    appender.append(text);
     return true;
   }
   static constexpr std::size_t kPieceSize = 32;

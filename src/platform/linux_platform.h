@@ -28,7 +28,6 @@ class TerminalMode {
   void leave();
   /// Forgets that the mode is set, without touching the terminal: it is not ours any more.
   void forget() { active_ = false; }
-  bool active() const { return active_; }
 
  private:
   int fd_;
