@@ -53,9 +53,9 @@ const char* const kDictionaryNames[] = {"shipped", "large"};
 // A run with its dictionary loaded and its picks prepared, writing to a counting file.
 struct LoadedRun {
   NullPlatform platform;
-  Run run{platform};
+  console::Run run{platform};
 
-  LoadedRun(int dictionary, OutputMode mode = OutputMode::FileOnly) {
+  LoadedRun(int dictionary, console::OutputMode mode = console::OutputMode::FileOnly) {
     auto source = platform.open_read(kDictionaries[dictionary]);
     if (!source) std::abort();
     run.seed = 2499;
@@ -164,7 +164,7 @@ void BM_Sentence(benchmark::State& state) {
 
   // The same sentences once more, untimed, counting what reaches the console: each phrase and
   // one full-stop mark a sentence.
-  LoadedRun counting(static_cast<int>(state.range(0)), OutputMode::ScreenOnly);
+  LoadedRun counting(static_cast<int>(state.range(0)), console::OutputMode::ScreenOnly);
   for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
     write_sentence(counting.run);
     counting.end_sentence();
@@ -212,7 +212,7 @@ void BM_WholeRun(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     NullPlatform platform;
-    if (run_program(platform, arguments) != 0) state.SkipWithError("the run failed");
+    if (console::run_program(platform, arguments) != 0) state.SkipWithError("the run failed");
     bytes += platform.file_bytes;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));

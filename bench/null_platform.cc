@@ -5,7 +5,7 @@ namespace mojak::bench {
 
 namespace {
 
-class FileSource : public ByteSource {
+class FileSource : public core::ByteSource {
  public:
   explicit FileSource(std::FILE* file) : file_(file) {}
   ~FileSource() override { std::fclose(file_); }
@@ -18,7 +18,7 @@ class FileSource : public ByteSource {
   std::FILE* file_;
 };
 
-class CountingFile : public OutputFile {
+class CountingFile : public platform::OutputFile {
  public:
   explicit CountingFile(std::size_t& bytes) : bytes_(bytes) {}
   bool write(const char*, std::size_t size) override {
@@ -33,13 +33,13 @@ class CountingFile : public OutputFile {
 
 }  // namespace
 
-std::unique_ptr<ByteSource> NullPlatform::open_read(const std::string& name) {
+std::unique_ptr<core::ByteSource> NullPlatform::open_read(const std::string& name) {
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) return nullptr;
   return std::make_unique<FileSource>(file);
 }
 
-std::unique_ptr<OutputFile> NullPlatform::open_append(const std::string&) {
+std::unique_ptr<platform::OutputFile> NullPlatform::open_append(const std::string&) {
   return std::make_unique<CountingFile>(file_bytes);
 }
 

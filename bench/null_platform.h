@@ -10,7 +10,7 @@
 
 namespace mojak::bench {
 
-class NullPlatform : public Platform {
+class NullPlatform : public platform::Platform {
  public:
   std::size_t file_bytes = 0;      // bytes that reached the output file
   std::size_t console_writes = 0;  // texts written to the console: phrases and marks
@@ -23,8 +23,8 @@ class NullPlatform : public Platform {
   void write_stdout_data(std::string_view text) override { stdout_bytes += text.size(); }
   void write_console(std::string_view) override { ++console_writes; }
   void flush_screen() override {}
-  std::unique_ptr<ByteSource> open_read(const std::string& name) override;
-  std::unique_ptr<OutputFile> open_append(const std::string& name) override;
+  std::unique_ptr<core::ByteSource> open_read(const std::string& name) override;
+  std::unique_ptr<platform::OutputFile> open_append(const std::string& name) override;
   void enter_composition_mode() override {}
   void leave_composition_mode() override {}
   bool key_pressed() override { return false; }

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // -s1 ends the run after one paragraph, but a dictionary may ask for 32000 sentences of 100
   // clauses each; the key bounds the run at three sentences whatever the dictionary says.
   platform.key_at_poll = 3;
-  const int status = mojak::run_program(platform, {"mojak", "-idict", "-oout", "-s1"});
+  const int status = mojak::console::run_program(platform, {"mojak", "-idict", "-oout", "-s1"});
 
   const auto output = platform.disk.find("out");
   if (status == 1) {

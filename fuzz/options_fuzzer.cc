@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   arguments.push_back(argument);
 
   mojak::testing::FakePlatform platform;
-  mojak::Run run(platform);
+  mojak::console::Run run(platform);
   try {
-    mojak::parse_command_line(run, arguments);
-  } catch (const mojak::ProgramExit& exit) {
+    mojak::console::parse_command_line(run, arguments);
+  } catch (const mojak::console::ProgramExit& exit) {
     check(exit.status == 0);  // only the help option ends the program here
   }
-  const mojak::RunSettings& s = run.settings;
+  const mojak::console::RunSettings& s = run.settings;
   check(s.dictionary_path.size() <= 80);
   check(s.output_path.size() <= 80);
   check(s.paragraph_limit >= 0 && s.paragraph_limit <= 32000);

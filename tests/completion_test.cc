@@ -84,7 +84,7 @@ class Completion : public ProgramTest {
     for (const std::string& given : {argument, argument + "x"}) {
       const Finished f = run({given, "-h"});
       EXPECT_EQ(f.status, 0) << given;
-      if (f.out.find(messages::kOptionRefused) == std::string::npos) return true;
+      if (f.out.find(console::messages::kOptionRefused) == std::string::npos) return true;
     }
     return false;
   }

@@ -25,7 +25,7 @@ TEST(CooldownCounters, ReadLikePlainCountersLoweredOneByOne) {
     switch (next(4)) {
       case 0: {
         const auto value = static_cast<std::uint8_t>(next(256));
-        counters[i] = value;
+        counters.set(i, value);
         model[i] = value;
         break;
       }
@@ -42,19 +42,19 @@ TEST(CooldownCounters, ReadLikePlainCountersLoweredOneByOne) {
     }
     ASSERT_EQ(counters.get(i), model[i]) << "step " << step << " item " << i;
   }
-  for (int i = 0; i < kItemLimit; ++i) ASSERT_EQ(counters[i], model[i]) << i;
+  for (int i = 0; i < kItemLimit; ++i) ASSERT_EQ(counters.get(i), model[i]) << i;
 }
 
 TEST(CooldownCounters, AFullCounterLastsTwoHundredFiftyFivePasses) {
   CooldownCounters counters;
-  counters[kItemLimit - 1] = 255;
+  counters.set(kItemLimit - 1, 255);
   for (int pass = 1; pass <= 254; ++pass) counters.decay();
-  EXPECT_EQ(counters[kItemLimit - 1], 1);
+  EXPECT_EQ(counters.get(kItemLimit - 1), 1);
   counters.decay();
-  EXPECT_EQ(counters[kItemLimit - 1], 0);
+  EXPECT_EQ(counters.get(kItemLimit - 1), 0);
   counters.decay();
-  EXPECT_EQ(counters[kItemLimit - 1], 0) << "a counter at 0 stays there";
-  EXPECT_EQ(counters[0], 0);
+  EXPECT_EQ(counters.get(kItemLimit - 1), 0) << "a counter at 0 stays there";
+  EXPECT_EQ(counters.get(0), 0);
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST(Directive, WarningShowsTheDictionaryAndTheLineThenAnEmptyLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     FakePlatform platform;
-    mojak::Run run(platform);
+    mojak::console::Run run(platform);
     run.settings.dictionary_path = "mojak.mj1";
     load_dictionary(run, std::make_unique<StringSource>(c.line + "\r\n" + kSevenEnds));
     EXPECT_EQ(run.settings.rc, 2) << "a refused line changes nothing";
@@ -177,7 +177,7 @@ TEST(Directive, LastRcBeforeTheEndDecidesEverySpan) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last.empty() ? "no rc in the last section" : c.last[0]);
     FakePlatform platform;
-    mojak::Run run(platform);
+    mojak::console::Run run(platform);
     run.settings.dictionary_path = "mojak.mj1";
     load_dictionary(run, std::make_unique<StringSource>(sized_dictionary(c.first, c.last)));
     for (int k = 0; k < 7; ++k)
@@ -187,7 +187,7 @@ TEST(Directive, LastRcBeforeTheEndDecidesEverySpan) {
 
 TEST(Directive, LaterDirectiveForAKeyWins) {
   FakePlatform platform;
-  mojak::Run run(platform);
+  mojak::console::Run run(platform);
   run.settings.dictionary_path = "mojak.mj1";
   load_dictionary(run, std::make_unique<StringSource>(
                            sized_dictionary({"/sn3", "/kt\"!\""}, {"/SN7", "/kt\"?\""})));
@@ -225,7 +225,7 @@ TEST(Directive, WholeRunTakesItsShapeFromTheDictionary) {
   platform.key_at_poll = 5;
   platform.disk["dict.mj1"] = dictionary_file(
       concat(concat(kShapingDirectives, {"//refused"}), concat(kOnePhraseEach, {"@"})));
-  ASSERT_EQ(run_program(platform, {"mojak"}), 0);
+  ASSERT_EQ(console::run_program(platform, {"mojak"}), 0);
 
   // Seed 1, in draw order (k, then the percent or the choice): sentence 1 draws its clause count
   // (16838), sh 17, sc 30 (the forced subject: two picks), sh 17, jt 70 (noun predicate: two
@@ -255,7 +255,7 @@ TEST(Directive, WholeRunRcInTheLastSectionGivesEveryPhraseASpan) {
   // phrase picked twice in one sentence is refused once, and every such refusal takes a draw.
   platform.disk["dict.mj1"] =
       dictionary_file(concat(concat(kShapingDirectives, kOnePhraseEach), {"/rc10", "@"}));
-  ASSERT_EQ(run_program(platform, {"mojak"}), 0);
+  ASSERT_EQ(console::run_program(platform, {"mojak"}), 0);
 
   // Sentence 1 as without rc, until its second 猫: k 7419 finds it cooling and is refused, 16212
   // takes it, 4086 picks を呼ぶ. Sentence 2 then starts from k 12767, where it had started from

@@ -26,7 +26,7 @@ struct Case {
   std::string shown;          // all that the terminal is sent, finish() included
 };
 
-std::string shown_by(DisplayEncoder& encoder, const std::vector<Piece>& pieces) {
+std::string shown_by(platform::DisplayEncoder& encoder, const std::vector<Piece>& pieces) {
   std::string out;
   for (const Piece& piece : pieces) encoder.encode(piece.bytes, piece.outside_text, out);
   encoder.finish(out);
@@ -60,7 +60,7 @@ TEST(DisplayEncoder, ConvertsShiftJisToUtf8) {
        std::string(kBad) + "\n\n"},
   };
   for (const Case& c : cases) {
-    DisplayEncoder encoder(true, true);
+    platform::DisplayEncoder encoder(true, true);
     ASSERT_TRUE(encoder.converts());
     EXPECT_EQ(shown_by(encoder, c.pieces), c.shown) << c.what;
   }
@@ -79,7 +79,7 @@ TEST(DisplayEncoder, ShowsControlsOfOutsideTextInCaretForm) {
        std::string(kBad) + "^["},
   };
   for (const Case& c : cases) {
-    DisplayEncoder encoder(true, true);
+    platform::DisplayEncoder encoder(true, true);
     EXPECT_EQ(shown_by(encoder, c.pieces), c.shown) << c.what;
   }
 }
@@ -106,7 +106,7 @@ TEST(DisplayEncoder, WithoutConversionKeepsTheBytesButNotTheControls) {
       {"the program's own text unchanged", {{"\x9b", false}}, "\x9b"},
   };
   for (const Case& c : cases) {
-    DisplayEncoder encoder(false, true);
+    platform::DisplayEncoder encoder(false, true);
     ASSERT_FALSE(encoder.converts());
     EXPECT_EQ(shown_by(encoder, c.pieces), c.shown) << c.what;
   }

@@ -40,7 +40,7 @@ struct WholeRun {
   int status = -1;
 
   void run(std::vector<std::string> arguments = {"mojak"}) {
-    status = run_program(platform, arguments);
+    status = console::run_program(platform, arguments);
   }
 };
 

@@ -8,7 +8,7 @@ namespace mojak::testing {
 
 namespace {
 
-class MemoryFile : public OutputFile {
+class MemoryFile : public platform::OutputFile {
  public:
   MemoryFile(FakePlatform& platform, std::string name) : platform_(platform), name_(name) {}
   bool write(const char* data, std::size_t size) override {
@@ -62,14 +62,14 @@ void FakePlatform::write_console(std::string_view text) {
   screen.append(text);
 }
 
-std::unique_ptr<ByteSource> FakePlatform::open_read(const std::string& name) {
+std::unique_ptr<core::ByteSource> FakePlatform::open_read(const std::string& name) {
   opened_for_reading.push_back(name);
   auto file = disk.find(name);
   if (file == disk.end() || directories.count(name)) return nullptr;
   return std::make_unique<StringSource>(file->second);
 }
 
-std::unique_ptr<OutputFile> FakePlatform::open_append(const std::string& name) {
+std::unique_ptr<platform::OutputFile> FakePlatform::open_append(const std::string& name) {
   if (directories.count(name)) return nullptr;
   disk[name];  // created when absent
   return std::make_unique<MemoryFile>(*this, name);

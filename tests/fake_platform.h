@@ -13,7 +13,7 @@
 
 namespace mojak::testing {
 
-class FakePlatform : public Platform {
+class FakePlatform : public platform::Platform {
  public:
   // Script.
   std::time_t clock = 1;  // its low 16 bits seed the generator
@@ -42,8 +42,8 @@ class FakePlatform : public Platform {
   void write_stdout_data(std::string_view text) override { write_stdout(text); }
   void write_console(std::string_view text) override;
   void flush_screen() override {}
-  std::unique_ptr<ByteSource> open_read(const std::string& name) override;
-  std::unique_ptr<OutputFile> open_append(const std::string& name) override;
+  std::unique_ptr<core::ByteSource> open_read(const std::string& name) override;
+  std::unique_ptr<platform::OutputFile> open_append(const std::string& name) override;
   void enter_composition_mode() override;
   void leave_composition_mode() override { composition_mode = false; }
   bool key_pressed() override;
@@ -51,7 +51,7 @@ class FakePlatform : public Platform {
 };
 
 /// A ByteSource over a byte string, handing it out in pieces of \a chunk bytes.
-class StringSource : public ByteSource {
+class StringSource : public core::ByteSource {
  public:
   explicit StringSource(std::string bytes, std::size_t chunk = 4096)
       : bytes_(std::move(bytes)), chunk_(chunk) {}

@@ -312,7 +312,7 @@ TEST(FilteredRun, FiltersChangeTheText) {
   platform.typed = "dict\nout\n";
   platform.key_at_poll = 1;
   platform.disk["dict.mj1"] = dictionary_with(kFixture);
-  ASSERT_EQ(run_program(platform, {"mojak"}), 0) << platform.out;
+  ASSERT_EQ(console::run_program(platform, {"mojak"}), 0) << platform.out;
   // Draws k (15-bit) and what they decide, with each category of two items at k * 2 >> 15:
   //   3063 one clause; 12856 (39) no adverbial; 3278 subject;
   //   16359 古い思い; 6525 には, refused after い; 18491 が;
@@ -333,7 +333,7 @@ TEST(FilteredRun, ThreeSentencesOfTheSameRun) {
   platform.typed = "dict\nout\n";
   platform.key_at_poll = 3;
   platform.disk["dict.mj1"] = dictionary_with(kFixture);
-  ASSERT_EQ(run_program(platform, {"mojak"}), 0) << platform.out;
+  ASSERT_EQ(console::run_program(platform, {"mojak"}), 0) << platform.out;
   // The endings persist across sentences; in the third, the sentence end is refused fifteen
   // times (らしい repeats the last sentence end, のだ the last predicate) and then let through.
   EXPECT_EQ(

@@ -114,27 +114,18 @@ TEST(ItemFacts, ReadTheTextAsTheFiltersDo) {
   EXPECT_EQ(candidate_facts(sjis("「ので」、"), sjis("、")).tail, sjis("」、"));
 }
 
-TEST(PhraseBuffer, AShownPhraseIsCopiedInBeforeItChanges) {
-  const std::string item = sjis("夢を見る");
+TEST(PhraseBuffer, ACopyKeepsItsTextWhenTheOriginalChanges) {
   PhraseBuffer phrase;
-  phrase.refer(item, 7);
-  EXPECT_EQ(phrase.view().data(), item.data());
-  EXPECT_EQ(phrase.origin(), 7);
-
-  PhraseBuffer before;
-  before.assign_from(phrase);  // shows the same text
+  phrase.assign(sjis("夢を見る"));
+  PhraseBuffer before = phrase;
   phrase.truncate(phrase.size() - 2);
   phrase.append(sjis("て、"));
   EXPECT_EQ(phrase.view(), sjis("夢を見て、"));
-  EXPECT_EQ(phrase.origin(), PhraseBuffer::kNoOrigin);
-  EXPECT_EQ(item, sjis("夢を見る")) << "the item itself never changes";
   EXPECT_EQ(before.view(), sjis("夢を見る"));
-  EXPECT_EQ(before.origin(), 7);
 
-  PhraseBuffer copy = phrase;  // an owned text is copied, not shared
+  before = phrase;
   phrase.assign("x");
-  EXPECT_EQ(copy.view(), sjis("夢を見て、"));
-  EXPECT_NE(copy.view().data(), phrase.view().data());
+  EXPECT_EQ(before.view(), sjis("夢を見て、"));
 }
 
 }  // namespace

@@ -20,6 +20,27 @@ check core 'core|mojak'
 check platform 'platform|core'
 check console 'console|platform|core|mojak'
 check mojak_text 'mojak_text|mojak'
+# Each program and the platform layer keep their code in a namespace of their own, so that
+# mojak, the library's namespace, holds nothing of theirs.
+check_namespace() {
+  local folder=$1 own=$2
+  [[ -d $folder ]] || return 0
+  local bad
+  bad=$(grep -HnE '^\s*(inline\s+)?namespace\s+mojak(::[A-Za-z_:]*)?\s*\{' "$folder"/* |
+    grep -vE "namespace\s+$own(::[A-Za-z_:]*)?\s*\{" || true)
+  if [[ -n $bad ]]; then
+    printf '%s opens a namespace other than %s:\n%s\n' "$folder" "$own" "$bad"
+    status=1
+  fi
+}
+check_namespace console 'mojak::console'
+check_namespace platform 'mojak::platform'
+check_namespace mojak_text 'mojak::text'
+# The core opens no namespace of the layers above it.
+if grep -HnE '^\s*(inline\s+)?namespace\s+mojak::(console|platform|text)\b' core/*; then
+  echo "core opens a namespace of a layer above it"
+  status=1
+fi
 # The public header stands alone.
 if grep -nE '^#include "' ../include/mojak/*.h; then
   echo "the public header includes a header of the project"

@@ -28,7 +28,8 @@ std::vector<std::string> console_paragraphs(const std::string& dictionary, std::
   testing::FakePlatform platform;
   platform.clock = clock;
   platform.disk["dict.mj1"] = dictionary;
-  EXPECT_EQ(run_program(platform, {"mojak", "-idict", "-oout", "-s" + std::to_string(paragraphs)}),
+  EXPECT_EQ(console::run_program(platform,
+                                 {"mojak", "-idict", "-oout", "-s" + std::to_string(paragraphs)}),
             0);
   const std::string text = testing::from_dos(platform.disk["out"]);
   std::vector<std::string> found;

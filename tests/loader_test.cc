@@ -22,7 +22,7 @@ std::string short_message() {
 
 struct Loaded {
   FakePlatform platform;
-  Run run{platform};
+  console::Run run{platform};
   int status = 0;  // 0 when loading returned, else the exit status it ended with
 };
 
@@ -31,7 +31,7 @@ std::unique_ptr<Loaded> load(const std::string& bytes, std::size_t chunk = 4096)
   auto loaded = std::make_unique<Loaded>();
   try {
     load_dictionary(loaded->run, std::make_unique<StringSource>(bytes, chunk));
-  } catch (const ProgramExit& exit) {
+  } catch (const console::ProgramExit& exit) {
     loaded->status = exit.status;
   }
   return loaded;
@@ -191,7 +191,7 @@ TEST(Loader, CooldownSpansScaleWithTheCategorySize) {
 // Opening: the names a run settles on and the file it opens.
 struct Opened {
   FakePlatform platform;
-  Run run{platform};
+  console::Run run{platform};
   int status = 0;
 };
 
@@ -203,7 +203,7 @@ std::unique_ptr<Opened> open_both(const std::string& typed,
   try {
     load_dictionary(o->run, open_dictionary(o->run));
     open_output(o->run);
-  } catch (const ProgramExit& exit) {
+  } catch (const console::ProgramExit& exit) {
     o->status = exit.status;
   }
   return o;
@@ -255,7 +255,7 @@ TEST(OpenFiles, FailuresEndTheRun) {
     try {
       load_dictionary(o->run, open_dictionary(o->run));
       open_output(o->run);
-    } catch (const ProgramExit& exit) {
+    } catch (const console::ProgramExit& exit) {
       o->status = exit.status;
     }
     EXPECT_EQ(o->status, 1);

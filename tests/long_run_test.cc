@@ -44,7 +44,7 @@ TEST(GeneratedDictionary, HoldsTheLargestNumberOfPhrases) {
   platform.disk["large.mj1"] = read_file(MOJAK_LARGE_DICTIONARY);
   // -v: no output file; the first poll finds a key.
   platform.key_at_poll = 1;
-  ASSERT_EQ(run_program(platform, {"mojak", "-ilarge.mj1", "-v"}), 0);
+  ASSERT_EQ(console::run_program(platform, {"mojak", "-ilarge.mj1", "-v"}), 0);
   EXPECT_NE(platform.out.find("\n2499" + testing::sjis("個の語句を読み込みました") + "\n\n"),
             std::string::npos)
       << platform.out;
@@ -77,7 +77,7 @@ TEST(LongRun, ComposesTheTextCapturedBeforeTheSpeedWork) {
     FakePlatform platform;
     platform.clock = c.clock;
     platform.disk["dict.mj1"] = c.directives + read_file(c.dictionary);
-    const int status = run_program(
+    const int status = console::run_program(
         platform, {"mojak", "-idict.mj1", "-oout", "-s" + std::to_string(c.paragraphs)});
     ASSERT_EQ(status, 0);
     const std::string& file = platform.disk["out"];

@@ -129,13 +129,13 @@ TEST(ParseCommandLine, SettingsAndWarnings) {
     for (const std::string& a : c.arguments) shown += "[" + a + "] ";
     SCOPED_TRACE(shown);
     testing::FakePlatform platform;
-    mojak::Run run(platform);
+    mojak::console::Run run(platform);
     std::vector<std::string> arguments{"mojak"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     bool ended = false;
     try {
       parse_command_line(run, arguments);
-    } catch (const ProgramExit& exit) {
+    } catch (const console::ProgramExit& exit) {
       ended = true;
       EXPECT_EQ(exit.status, 0);
     }
@@ -147,7 +147,7 @@ TEST(ParseCommandLine, SettingsAndWarnings) {
     if (c.version) expected_out += "mojak 1.60\n";
     EXPECT_EQ(platform.out, expected_out);
 
-    const RunSettings& s = run.settings;
+    const console::RunSettings& s = run.settings;
     const Fields& e = c.expected;
     EXPECT_EQ(s.dictionary_path, e.dictionary_path);
     EXPECT_EQ(s.dictionary_given, e.dictionary_given);
@@ -161,7 +161,7 @@ TEST(ParseCommandLine, SettingsAndWarnings) {
 
 TEST(ShowUsage, PrintsBothBlocks) {
   testing::FakePlatform platform;
-  mojak::Run run(platform);
+  mojak::console::Run run(platform);
   show_usage(run);
   EXPECT_EQ(platform.out, usage());
   EXPECT_EQ(platform.console, "");
@@ -225,7 +225,7 @@ TEST(CommandLineRun, NamesSkipPrompts) {
     platform.disk[c.dictionary_on_disk] = testing::dictionary_file(kFixtureLines);
     std::vector<std::string> arguments{"mojak"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    EXPECT_EQ(run_program(platform, arguments), 0);
+    EXPECT_EQ(console::run_program(platform, arguments), 0);
     EXPECT_EQ(platform.opened_for_reading, std::vector<std::string>{c.dictionary_on_disk});
     EXPECT_EQ(platform.out.substr(0, c.expected_start.size()), c.expected_start);
     EXPECT_EQ(platform.disk.size(), c.output_file.empty() ? 1u : 2u);

@@ -14,7 +14,7 @@ namespace {
 
 TEST(FileStream, KeepsEveryByteAcrossBlocks) {
   testing::FakePlatform platform;
-  FileStream stream;
+  console::FileStream stream;
   stream.open(platform.open_append("out"));
   // Texts of every length from 0 to 40 bytes, plain and with line feeds, far past one block.
   std::string expected;
@@ -43,7 +43,7 @@ TEST(FileStream, KeepsEveryByteAcrossBlocks) {
 // reach the file, however the pieces fall against the end of a block.
 TEST(FileStream, APaddedTextLeavesItsSpareBytesBehind) {
   testing::FakePlatform platform;
-  FileStream stream;
+  console::FileStream stream;
   stream.open(platform.open_append("out"));
   std::string expected;
   std::string source;
@@ -51,7 +51,7 @@ TEST(FileStream, APaddedTextLeavesItsSpareBytesBehind) {
     for (std::size_t n = 0; n <= kTextRoom; ++n) {
       source.assign(n, static_cast<char>('a' + (round + n) % 26));
       source.append(kTextSlack, '#');  // never written
-      ASSERT_TRUE(stream.write_padded(std::string_view(source.data(), n)));
+      console::FileStream::Appender(stream).append(std::string_view(source.data(), n));
       expected.append(source, 0, n);
     }
   }
@@ -63,7 +63,7 @@ TEST(FileStream, APaddedTextLeavesItsSpareBytesBehind) {
 TEST(FileStream, APhraseWithALineFeedStillGetsItsCR) {
   // Only a dictionary built by hand can hold a line feed in a phrase: the loader's never do.
   testing::FakePlatform platform;
-  mojak::Run run(platform);
+  mojak::console::Run run(platform);
   LoadedDictionary loaded;
   Dictionary& d = loaded.dictionary;
   const char* items[] = {"a\nb", "ga", "adv", "tp", "np", "conj", "end"};
@@ -81,7 +81,7 @@ TEST(FileStream, APhraseWithALineFeedStillGetsItsCR) {
   s.kt.assign(1, '.');
   use_dictionary(run, std::move(loaded));
   run.output_file.open(platform.open_append("out"));
-  run.output_mode = OutputMode::FileOnly;
+  run.output_mode = console::OutputMode::FileOnly;
   EXPECT_FALSE(run.plain_phrases);
   write_sentence(run);
   ASSERT_TRUE(run.output_file.close());

@@ -70,18 +70,18 @@ TEST(Picker, ARecentlyUsedItemIsRefusedByItsCooldown) {
   PickerRun p({1, 0, 0, 0, 0, 0, 0}, 10, 7);
   EXPECT_EQ(p.pick(PhraseCategory::Noun), "c0i0");
   EXPECT_EQ(p.draws(), 1);
-  EXPECT_EQ(p.composition->cooldown[0], 1);
+  EXPECT_EQ(p.composition->cooldown.get(0), 1);
   EXPECT_EQ(p.pick(PhraseCategory::Noun), "c0i0");
   EXPECT_EQ(p.draws(), 2);
-  EXPECT_EQ(p.composition->cooldown[0], 1);
+  EXPECT_EQ(p.composition->cooldown.get(0), 1);
 }
 
 TEST(Picker, EachRefusalLowersTheCounterByOne) {
   PickerRun p({0, 0, 1, 0, 0, 0, 0}, 2, 3);
-  p.composition->cooldown[0] = 3;  // drawn four times: 3 → 2 → 1 → 0, then accepted
+  p.composition->cooldown.set(0, 3);  // drawn four times: 3 → 2 → 1 → 0, then accepted
   EXPECT_EQ(p.pick(PhraseCategory::Adverbial), "c2i0");
   EXPECT_EQ(p.draws(), 4);
-  EXPECT_EQ(p.composition->cooldown[0], 0);  // the span of a one-item category at rc 2
+  EXPECT_EQ(p.composition->cooldown.get(0), 0);  // the span of a one-item category at rc 2
 }
 
 TEST(Picker, AnEmptyCategoryYieldsTheEmptyPhraseWithoutADraw) {

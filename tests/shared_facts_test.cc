@@ -18,7 +18,7 @@ const std::string kProjectVersion = MOJAK_PROJECT_VERSION;  // project(VERSION) 
 TEST(SharedFacts, TheBannerShowsTheProjectVersion) {
   // The banner is fixed text; it names the version that the build sets, followed by blanks.
   const std::string shown = "Ver." + kProjectVersion + " ";
-  EXPECT_NE(messages::kTitle.find(shown), std::string_view::npos)
+  EXPECT_NE(console::messages::kTitle.find(shown), std::string_view::npos)
       << "the banner does not show " << shown;
 }
 

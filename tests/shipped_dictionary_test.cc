@@ -58,7 +58,7 @@ class ShippedDictionary : public ::testing::Test {
   }
 
   FakePlatform platform;
-  mojak::Run run{platform};
+  mojak::console::Run run{platform};
 };
 
 TEST_F(ShippedDictionary, EverySectionHoldsEnoughPhrases) {
@@ -114,7 +114,7 @@ TEST(ShippedDictionaryRun, ComposesAtLengthWithoutWarnings) {
   const int sentences = 4000;
   platform.key_at_poll = sentences;
 
-  ASSERT_EQ(run_program(platform, {"mojak"}), 0);
+  ASSERT_EQ(console::run_program(platform, {"mojak"}), 0);
 
   const std::string head = std::string("\x1b[2J") + testing::screen_banner() +
                            sjis("辞書ファイル名＝") + "\n" + std::to_string(phrase_lines(bytes)) +

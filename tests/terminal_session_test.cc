@@ -112,7 +112,7 @@ testing::FakePlatform in_process_run(std::time_t clock, int key_at_poll) {
   fake.typed = "dict.mj1\nout.txt\n";
   fake.disk["dict.mj1"] = fixture_dictionary();
   fake.key_at_poll = std::max(key_at_poll, 1);  // a run that never ends would hang the test
-  EXPECT_EQ(run_program(fake, {"mojak"}), 0);
+  EXPECT_EQ(console::run_program(fake, {"mojak"}), 0);
   return fake;
 }
 

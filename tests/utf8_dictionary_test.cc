@@ -80,7 +80,8 @@ Composed compose_with_mojak(const std::string& dictionary, int paragraphs) {
   platform.clock = 4242;
   platform.disk["dict.mj1"] = dictionary;
   Composed c;
-  c.status = run_program(platform, {"mojak", "-idict", "-oout", "-s" + std::to_string(paragraphs)});
+  c.status = console::run_program(platform,
+                                  {"mojak", "-idict", "-oout", "-s" + std::to_string(paragraphs)});
   c.out = platform.out;
   c.console = platform.console;
   c.file = platform.disk["out"];
@@ -283,7 +284,7 @@ TEST(Utf8Dictionary, ALineThatCannotBeConvertedEndsTheLoad) {
     if (c.encoding != DictionaryEncoding::automatic) continue;
     FakePlatform platform;
     platform.disk["bad.mj1"] = c.bytes;
-    EXPECT_EQ(run_program(platform, {"mojak", "-ibad", "-oout", "-s1"}), 1);
+    EXPECT_EQ(console::run_program(platform, {"mojak", "-ibad", "-oout", "-s1"}), 1);
     const std::string what =
         c.code == Code::not_shift_jis ? "Shift-JISで書けない文字" : "UTF-8でないバイト";
     EXPECT_TRUE(

@@ -10,7 +10,7 @@
 #include "core/encoding.h"
 #include "mojak/mojak.h"
 
-namespace mojak {
+namespace mojak::console {
 
 namespace {
 
@@ -134,7 +134,7 @@ void write_sentence(Run& run) {
   if (!run.output_file.end_sentence()) fatal_error(run, messages::kWriteFailed);
 }
 
-int run_program(Platform& platform, const std::vector<std::string>& arguments) {
+int run_program(platform::Platform& platform, const std::vector<std::string>& arguments) {
   Run run(platform);
   int status = 0;
   try {
@@ -158,4 +158,4 @@ int run_program(Platform& platform, const std::vector<std::string>& arguments) {
   return status;
 }
 
-}  // namespace mojak
+}  // namespace mojak::console

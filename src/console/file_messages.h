@@ -5,7 +5,7 @@
 
 #include "mojak/mojak.h"
 
-namespace mojak::messages {
+namespace mojak::console::messages {
 
 /// Precedes the dictionary's name in the warning for a refused directive line.
 inline constexpr std::string_view kRefusedWarning =
@@ -72,4 +72,4 @@ inline constexpr std::string_view kNameTooLong =
     "\x92\xb7\x82\xb7\x82\xac\x82\xdc\x82\xb7"          // 長すぎます
     "(81\x83\x6f\x83\x43\x83\x67\x82\xdc\x82\xc5)";     // (81バイトまで)
 
-}  // namespace mojak::messages
+}  // namespace mojak::console::messages

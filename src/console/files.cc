@@ -10,7 +10,7 @@
 #include "core/loader.h"
 #include "mojak/mojak.h"
 
-namespace mojak {
+namespace mojak::console {
 
 namespace {
 
@@ -34,7 +34,7 @@ void check_room(Run& run, const std::string& name) {
 }
 
 void warn_refused(Run& run, std::string_view line) {
-  Platform& platform = run.platform;
+  platform::Platform& platform = run.platform;
   platform.write_stdout(messages::kRefusedWarning);
   platform.write_stdout_name(run.settings.dictionary_path);
   platform.write_stdout(")\n");
@@ -69,7 +69,7 @@ std::string conversion_failure(const Run& run, const core::ConversionFault& faul
 
 }  // namespace
 
-std::unique_ptr<ByteSource> open_dictionary(Run& run) {
+std::unique_ptr<core::ByteSource> open_dictionary(Run& run) {
   RunSettings& s = run.settings;
   if (!s.dictionary_given) s.dictionary_path = ask_name(run, messages::kDictionaryPrompt);
   const bool default_name = s.dictionary_path.empty();
@@ -79,7 +79,7 @@ std::unique_ptr<ByteSource> open_dictionary(Run& run) {
     s.dictionary_path += messages::kDictionaryExtension;
   }
   check_room(run, s.dictionary_path);
-  std::unique_ptr<ByteSource> source = run.platform.open_read(s.dictionary_path);
+  std::unique_ptr<core::ByteSource> source = run.platform.open_read(s.dictionary_path);
   if (!source && default_name) {
     // The installed program works from any directory; a name the user gave is never looked
     // up anywhere else.
@@ -95,7 +95,7 @@ std::unique_ptr<ByteSource> open_dictionary(Run& run) {
   return source;
 }
 
-void load_dictionary(Run& run, std::unique_ptr<ByteSource> source) {
+void load_dictionary(Run& run, std::unique_ptr<core::ByteSource> source) {
   core::LoadedDictionary loaded;
   try {
     loaded = core::load_dictionary(*source, [&run](const core::DirectiveWarning& refused) {
@@ -128,9 +128,9 @@ void open_output(Run& run) {
   if (!s.output_given) s.output_path = ask_name(run, messages::kOutputPrompt);
   if (s.output_path.empty()) s.output_path = messages::kDefaultOutput;
   check_room(run, s.output_path);
-  std::unique_ptr<OutputFile> file = run.platform.open_append(s.output_path);
+  std::unique_ptr<platform::OutputFile> file = run.platform.open_append(s.output_path);
   if (!file) fatal_error(run, messages::kOutputUnavailable);
   run.output_file.open(std::move(file));
 }
 
-}  // namespace mojak
+}  // namespace mojak::console

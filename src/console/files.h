@@ -8,20 +8,20 @@
 #include "core/loader.h"
 #include "platform/platform.h"
 
-namespace mojak {
+namespace mojak::console {
 
 struct Run;
 
 /// Settles the dictionary's name (asking for it unless given) and opens it.
-std::unique_ptr<ByteSource> open_dictionary(Run& run);
+std::unique_ptr<core::ByteSource> open_dictionary(Run& run);
 /// Reads the dictionary from \a source, closes it, reports the number of phrases read, and
 /// prepares the run's composition; a refused directive line is shown with a warning as it is
 /// read, and a dictionary that cannot be loaded ends the run.
-void load_dictionary(Run& run, std::unique_ptr<ByteSource> source);
+void load_dictionary(Run& run, std::unique_ptr<core::ByteSource> source);
 /// Makes \a loaded the run's dictionary, with its settings, and starts the composition from it
 /// with the run's seed.
 void use_dictionary(Run& run, core::LoadedDictionary loaded);
 /// Settles the output file's name (asking for it unless given) and opens it for appending.
 void open_output(Run& run);
 
-}  // namespace mojak
+}  // namespace mojak::console

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace mojak::messages {
+namespace mojak::console::messages {
 
 inline constexpr std::string_view kEraseScreen = "\x1b[2J";
 inline constexpr std::string_view kWaveDash = "\x81\x60";  // ～
@@ -24,4 +24,4 @@ inline constexpr std::string_view kWriteFailed =
     "\x82\xaa\x82\xa4\x82\xdc\x82\xad\x82\xa2\x82\xab\x82\xdc"  // がうまくいきま
     "\x82\xb9\x82\xf1";                                         // せん
 
-}  // namespace mojak::messages
+}  // namespace mojak::console::messages

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace mojak::messages {
+namespace mojak::console::messages {
 
 /// "Warning:下記オプションは無効です\n"
 inline constexpr std::string_view kOptionRefused =
@@ -64,4 +64,4 @@ inline constexpr std::string_view kUsageDirectives =
     "\x95\x9b\x8e\x8c\x8b\xe5\x82\xf0\x8f\xc8\x97\xaa\x82\xb7\x82\xe9\x8a\x84\x8d\x87"  // 副詞句を省略する割合
     "\n";
 
-}  // namespace mojak::messages
+}  // namespace mojak::console::messages

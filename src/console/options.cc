@@ -9,7 +9,7 @@
 #include "console/run.h"
 #include "mojak/mojak.h"
 
-namespace mojak {
+namespace mojak::console {
 
 namespace {
 
@@ -143,4 +143,4 @@ void show_usage(Run& run) {
   run.platform.write_stdout(messages::kUsageDirectives);
 }
 
-}  // namespace mojak
+}  // namespace mojak::console

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace mojak {
+namespace mojak::console {
 
 struct Run;
 
@@ -14,4 +14,4 @@ void parse_command_line(Run& run, const std::vector<std::string>& arguments);
 /// Prints the usage text on standard output.
 void show_usage(Run& run);
 
-}  // namespace mojak
+}  // namespace mojak::console

@@ -7,9 +7,9 @@
 #include "console/messages.h"
 #include "console/run.h"
 
-namespace mojak {
+namespace mojak::console {
 
-void FileStream::open(std::unique_ptr<OutputFile> file) {
+void FileStream::open(std::unique_ptr<platform::OutputFile> file) {
   file_ = std::move(file);
   // Room for a block and a sentence past it: a sentence longer than that makes more.
   if (!buffer_) {
@@ -99,4 +99,4 @@ void fatal_error(Run& run, std::string_view message) {
   throw ProgramExit{1};
 }
 
-}  // namespace mojak
+}  // namespace mojak::console

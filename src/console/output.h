@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 
-namespace mojak {
+namespace mojak::console {
 
 struct Run;
 
@@ -27,8 +27,7 @@ struct ProgramExit {
 /// at once interleave whole paragraphs.
 class FileStream {
  public:
-  bool is_open() const { return file_ != nullptr; }
-  void open(std::unique_ptr<OutputFile> file);
+  void open(std::unique_ptr<platform::OutputFile> file);
   /// False when a byte could not be written.
   bool write(std::string_view text) {
     // Most texts are phrases, which fit and hold no line feed.
@@ -45,12 +44,6 @@ class FileStream {
     if (!fits(n)) return write_lines(text);
     if (n > 0) std::memcpy(buffer_.get() + filled_, text.data(), n);
     filled_ += n;
-    return true;
-  }
-  /// write_plain() for a text followed by at least kPieceSize readable bytes (see Appender).
-  bool write_padded(std::string_view text) {
-    Appender appender(*this);
-    appender.append(text);
     return true;
   }
   static constexpr std::size_t kPieceSize = 32;
@@ -115,7 +108,7 @@ class FileStream {
   bool write_block();
   /// Makes room for at least \a n more bytes and the spare room after them.
   void reserve(std::size_t n);
-  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<platform::OutputFile> file_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;  // bytes the buffer holds room for, spare room included
   std::size_t filled_ = 0;
@@ -131,4 +124,4 @@ void end_if_signalled(Run& run);
 /// Prints \a message, a bell and a line feed on standard output and ends the run with status 1.
 [[noreturn]] void fatal_error(Run& run, std::string_view message);
 
-}  // namespace mojak
+}  // namespace mojak::console

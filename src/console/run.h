@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "platform/platform.h"
 
-namespace mojak {
+namespace mojak::console {
 
 /// Room of a file-name field, its terminating zero not counted.
 inline constexpr std::size_t kPathRoom = 81;
@@ -30,9 +30,9 @@ struct RunSettings : core::Settings {
 };
 
 struct Run {
-  explicit Run(Platform& p) : platform(p) {}
+  explicit Run(platform::Platform& p) : platform(p) {}
 
-  Platform& platform;
+  platform::Platform& platform;
   RunSettings settings;
   std::uint16_t seed = 0;  // from the clock, at start-up
   /// The dictionary once loaded, and the text composed from it.
@@ -49,6 +49,6 @@ struct Run {
 void write_sentence(Run& run);
 
 /// Runs the whole program; \a arguments holds the program name first. Returns the exit status.
-int run_program(Platform& platform, const std::vector<std::string>& arguments);
+int run_program(platform::Platform& platform, const std::vector<std::string>& arguments);
 
-}  // namespace mojak
+}  // namespace mojak::console

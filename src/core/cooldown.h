@@ -14,24 +14,6 @@ namespace mojak::core {
 /// costs the same however large the dictionary.
 class CooldownCounters {
  public:
-  /// One counter, read and written like an 8-bit number.
-  class Counter {
-   public:
-    Counter(CooldownCounters& counters, int index) : counters_(counters), index_(index) {}
-    operator std::uint8_t() const { return counters_.get(index_); }
-    Counter& operator=(std::uint8_t value) {
-      counters_.set(index_, value);
-      return *this;
-    }
-
-   private:
-    CooldownCounters& counters_;
-    int index_;
-  };
-
-  Counter operator[](int index) { return Counter(*this, index); }
-  std::uint8_t operator[](int index) const { return get(index); }
-
   std::uint8_t get(int index) const {
     const unsigned zero_at = zero_at_[index];
     return static_cast<std::uint8_t>(zero_at > clock_ ? zero_at - clock_ : 0);

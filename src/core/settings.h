@@ -7,9 +7,6 @@
 
 namespace mojak::core {
 
-/// Room of a mark field (`kt`, `tt`).
-inline constexpr std::size_t kMarkRoom = 41;
-
 struct Settings {
   std::int16_t mn = 1;          // fewest clauses in a sentence
   std::int16_t mx = 5;          // most clauses in a sentence

@@ -18,79 +18,40 @@ inline constexpr std::size_t kTextRoom = 255;
 /// in pieces of this size.
 inline constexpr std::size_t kTextSlack = 32;
 
-/// A fixed buffer holding one phrase of at most kTextRoom bytes. A phrase that stays in place
-/// for the whole run (a dictionary item) is shown where it stands instead of being copied in;
-/// any change copies it in first. The buffer may also note where its text came from (a number
-/// the picker gives it), so that what is known of that text need not be worked out again;
-/// every change of the text forgets the note.
+/// A fixed buffer holding one phrase of at most kTextRoom bytes, with kTextSlack readable bytes
+/// after it.
 class PhraseBuffer {
  public:
-  static constexpr int kNoOrigin = -1;
-
   PhraseBuffer() = default;
-  PhraseBuffer(const PhraseBuffer& other) { assign_from(other); }
+  PhraseBuffer(const PhraseBuffer& other) { assign(other.view()); }
   PhraseBuffer& operator=(const PhraseBuffer& other) {
-    if (this != &other) assign_from(other);
+    if (this != &other) assign(other.view());
     return *this;
   }
 
-  std::string_view view() const { return std::string_view(data_, length_); }
+  std::string_view view() const { return std::string_view(bytes_.data(), length_); }
   std::size_t size() const { return length_; }
-  int origin() const { return origin_; }
-  void set_origin(int origin) { origin_ = origin; }
 
   /// Replaces the content; a longer text keeps its first kTextRoom bytes.
   void assign(std::string_view text) {
     const std::size_t length = text.size() < kTextRoom ? text.size() : kTextRoom;
     if (length > 0) std::memmove(bytes_.data(), text.data(), length);
-    data_ = bytes_.data();
     length_ = length;
-    origin_ = kNoOrigin;
-  }
-  /// Shows \a text, which must stay in place and unchanged while it is shown, and notes
-  /// \a origin for it. In composition the text is a dictionary item or a predicate's joined
-  /// form, followed by kTextSlack readable bytes.
-  void refer(std::string_view text, int origin) {
-    data_ = text.data();
-    length_ = text.size() < kTextRoom ? text.size() : kTextRoom;
-    origin_ = origin;
-  }
-  /// Becomes what \a other holds, with its note.
-  void assign_from(const PhraseBuffer& other) {
-    if (other.refers()) {
-      refer(other.view(), other.origin_);
-    } else {
-      assign(other.view());
-      origin_ = other.origin_;
-    }
   }
   /// Shortens the content to its first \a length bytes.
   void truncate(std::size_t length) {
-    own();
     if (length < length_) length_ = length;
-    origin_ = kNoOrigin;
   }
   /// Appends as much of \a text as there is room for.
   void append(std::string_view text) {
-    own();
     std::size_t n = text.size() < kTextRoom - length_ ? text.size() : kTextRoom - length_;
     if (n > 0) std::memcpy(bytes_.data() + length_, text.data(), n);
     length_ += n;
-    origin_ = kNoOrigin;
   }
 
  private:
-  bool refers() const { return data_ != bytes_.data(); }
-  void own() {
-    if (!refers()) return;
-    if (length_ > 0) std::memcpy(bytes_.data(), data_, length_);
-    data_ = bytes_.data();
-  }
-
   std::array<char, kTextRoom + kTextSlack> bytes_{};
-  const char* data_ = bytes_.data();
   std::size_t length_ = 0;
-  int origin_ = kNoOrigin;
 };
 
 /// The last \a n bytes of \a text (the whole text when it is shorter); absent when the text is

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-namespace mojak {
+namespace mojak::platform {
 
 namespace {
 
@@ -134,4 +134,4 @@ void DisplayEncoder::convert(std::string_view characters, std::string& out) {
   converter_->convert_characters(characters, out);
 }
 
-}  // namespace mojak
+}  // namespace mojak::platform

@@ -8,7 +8,7 @@
 
 #include "core/encoding.h"
 
-namespace mojak {
+namespace mojak::platform {
 
 /// Turns the byte stream of one screen into its display form. It keeps state between calls, so
 /// that a two-byte character split across two writes is still shown whole.
@@ -47,4 +47,4 @@ class DisplayEncoder {
   char held_ = 0;
 };
 
-}  // namespace mojak
+}  // namespace mojak::platform

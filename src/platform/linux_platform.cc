@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace mojak {
+namespace mojak::platform {
 
 namespace {
 
@@ -533,4 +533,4 @@ void end_by_signal(int signal) {
   _exit(128 + signal);  // not reached: the signal's default action has ended the process
 }
 
-}  // namespace mojak
+}  // namespace mojak::platform

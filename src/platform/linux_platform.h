@@ -10,7 +10,7 @@
 #include "platform/display_encoder.h"
 #include "platform/platform.h"
 
-namespace mojak {
+namespace mojak::platform {
 
 /// Owns the keyboard's terminal mode: saves the settings once, and restores them when left or
 /// destroyed. Entering or leaving twice is harmless.
@@ -28,7 +28,6 @@ class TerminalMode {
   void leave();
   /// Forgets that the mode is set, without touching the terminal: it is not ours any more.
   void forget() { active_ = false; }
-  bool active() const { return active_; }
 
  private:
   int fd_;
@@ -113,4 +112,4 @@ bool locale_reads_utf8();
 /// Ends the process by \a signal, with its default action, as a program that a signal killed.
 [[noreturn]] void end_by_signal(int signal);
 
-}  // namespace mojak
+}  // namespace mojak::platform

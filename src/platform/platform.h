@@ -12,7 +12,7 @@
 
 #include "core/byte_source.h"
 
-namespace mojak {
+namespace mojak::platform {
 
 using core::ByteSource;
 
@@ -82,4 +82,4 @@ class Platform {
   virtual const volatile std::sig_atomic_t* pending_flag() const { return nullptr; }
 };
 
-}  // namespace mojak
+}  // namespace mojak::platform
