@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "mojak/mojak.h"
 #include "mojak/mojak_c.h"
@@ -47,12 +50,25 @@ TEST(CInterface, FactsAreTheLibrarys) {
   const std::uint32_t before = clock_seed();
   const std::uint32_t seed = mojak_clock_seed();
   EXPECT_TRUE(seed == before || seed == clock_seed());  // unless a second passed in between
-  // The names list every unit, and nothing beyond them.
-  EXPECT_STREQ(mojak_unit_name(MOJAK_PARAGRAPHS), "paragraphs");
-  EXPECT_STREQ(mojak_unit_name(MOJAK_SENTENCES), "sentences");
+  // The names list every value of each enumeration, and nothing beyond them.
+  struct Names {
+    const char* (*name)(int);
+    std::vector<std::string> names;
+  } tables[] = {
+      {mojak_unit_name, {"paragraphs", "sentences", "chars"}},
+      {mojak_encoding_name, {"utf-8", "shift_jis"}},
+      {mojak_dictionary_encoding_name, {"automatic", "utf-8", "shift_jis"}},
+  };
+  for (const Names& table : tables) {
+    EXPECT_EQ(table.name(-1), nullptr);
+    for (std::size_t i = 0; i < table.names.size(); ++i) {
+      EXPECT_STREQ(table.name(static_cast<int>(i)), table.names[i].c_str());
+    }
+    EXPECT_EQ(table.name(static_cast<int>(table.names.size())), nullptr);
+  }
   EXPECT_STREQ(mojak_unit_name(MOJAK_CHARS), "chars");
-  EXPECT_EQ(mojak_unit_name(3), nullptr);
-  EXPECT_EQ(mojak_unit_name(-1), nullptr);
+  EXPECT_STREQ(mojak_encoding_name(MOJAK_SHIFT_JIS), "shift_jis");
+  EXPECT_STREQ(mojak_dictionary_encoding_name(MOJAK_DICTIONARY_UTF8), "utf-8");
 }
 
 TEST(CInterface, ComposesWhatTheLibraryComposes) {

@@ -60,6 +60,11 @@ uint32_t mojak_seed_from_time(int64_t seconds);
 /* The name of \a unit ("paragraphs", "sentences", "chars"); NULL for a value that is no unit,
  * so that a caller can list them all. */
 const char* mojak_unit_name(int unit);
+/* The name of \a encoding, as a TextDecoder takes it ("utf-8", "shift_jis"), and that of
+ * \a encoding of a dictionary file ("automatic", "utf-8", "shift_jis"); NULL for a value that
+ * is none. */
+const char* mojak_encoding_name(int encoding);
+const char* mojak_dictionary_encoding_name(int encoding);
 
 /* --- Errors -------------------------------------------------------------------------------- */
 

@@ -136,6 +136,30 @@ const char* mojak_unit_name(int unit) {
   }
 }
 
+const char* mojak_encoding_name(int encoding) {
+  switch (encoding) {
+    case MOJAK_UTF8:
+      return "utf-8";
+    case MOJAK_SHIFT_JIS:
+      return "shift_jis";
+    default:
+      return nullptr;
+  }
+}
+
+const char* mojak_dictionary_encoding_name(int encoding) {
+  switch (encoding) {
+    case MOJAK_DICTIONARY_AUTOMATIC:
+      return "automatic";
+    case MOJAK_DICTIONARY_UTF8:
+      return "utf-8";
+    case MOJAK_DICTIONARY_SHIFT_JIS:
+      return "shift_jis";
+    default:
+      return nullptr;
+  }
+}
+
 mojak_code mojak_error_code(const mojak_error* error) { return error->code; }
 const char* mojak_error_file(const mojak_error* error) { return error->file.c_str(); }
 int mojak_error_line(const mojak_error* error) { return error->line; }
