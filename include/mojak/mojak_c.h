@@ -110,8 +110,8 @@ int mojak_dictionary_phrase_count(const mojak_dictionary* dictionary);
 int mojak_dictionary_sentences_per_paragraph(const mojak_dictionary* dictionary);
 /* The setting lines of the dictionary that could not be applied. */
 size_t mojak_dictionary_warning_count(const mojak_dictionary* dictionary);
-/* The line (from 1) of the warning \a i (below the count); the line as written, in UTF-8, is
- * at *\a text, *\a size bytes, as long as the dictionary lives. */
+/* The line (from 1) of the warning \a i; the line as written, in UTF-8, is at *\a text, *\a size
+ * bytes, as long as the dictionary lives. An \a i from the count on gives line 0 and no text. */
 int mojak_dictionary_warning(const mojak_dictionary* dictionary, size_t i, const char** text,
                              size_t* size);
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "mojak/mojak_c.h"
 
@@ -216,7 +217,13 @@ size_t mojak_dictionary_warning_count(const mojak_dictionary* dictionary) {
 }
 int mojak_dictionary_warning(const mojak_dictionary* dictionary, size_t i, const char** text,
                              size_t* size) {
-  const mojak::Warning& warning = dictionary->dictionary.warnings().at(i);
+  const std::vector<mojak::Warning>& warnings = dictionary->dictionary.warnings();
+  if (i >= warnings.size()) {  // no such warning: an empty text, on no line
+    if (text) *text = "";
+    if (size) *size = 0;
+    return 0;
+  }
+  const mojak::Warning& warning = warnings[i];
   if (text) *text = warning.text.data();
   if (size) *size = warning.text.size();
   return warning.line;
