@@ -278,7 +278,8 @@ async function main() {
   check_character_tables();
   const shipped = build_dictionaries();
   assert.ok(shipped.includes('mojak'), 'data/mojak.txt is among the dictionaries');
-  const extra = ['odd.mj1', 'broken.mj1', 'words.mj1'].map((file) => path.join(kDictionaries, file));
+  const extra =
+      ['odd.mj1', 'broken.mj1', 'words.mj1'].map((file) => path.join(kDictionaries, file));
   const build =
       execFileSync(path.join(source_dir, 'web/build'), [kPage, ...extra], {encoding: 'utf8'});
   process.stdout.write(build);
