@@ -46,6 +46,10 @@
   function clock_seed() {
     return wasm._mojak_clock_seed();
   }
+  // The dictionary that mojak-text reads when none is given.
+  function default_dictionary() {
+    return c_string(wasm, wasm._mojak_default_dictionary_name());
+  }
   function fresh_seed() {
     return wasm._mojak_seed_from_time(BigInt(crypto.getRandomValues(new Uint32Array(1))[0]));
   }
@@ -55,7 +59,7 @@
   function choices_from_address(search) {
     const params = new URLSearchParams(search);
     const names = kDictionaries.map((d) => d.name);
-    const fallback = names.includes('mojak') ? 'mojak' : names[0];
+    const fallback = names.includes(default_dictionary()) ? default_dictionary() : names[0];
     const choices = {
       dict: names.includes(params.get('dict')) ? params.get('dict') : fallback,
       unit: 'chars',
@@ -89,7 +93,8 @@
   function command_of(choices) {
     const option = {chars: '-c', sentences: '-S', paragraphs: '-p'}[choices.unit];
     // mojak-text finds the shipped dictionary on its own, in the current folder or installed.
-    let command = 'mojak-text' + (choices.dict === 'mojak' ? '' : ` -i ${choices.dict}`);
+    let command =
+        'mojak-text' + (choices.dict === default_dictionary() ? '' : ` -i ${choices.dict}`);
     command += ` ${option} ${choices.count} --seed ${choices.seed}`;
     if (choices.format === 'html') command += ' -f html';
     if (choices.indent && choices.format === 'plain') command += ' --indent';
@@ -172,7 +177,8 @@
       const bytes = Uint8Array.from(atob(source.bytes), (c) => c.charCodeAt(0));
       const m = this.module;
       // The bytes, then the name that stands for the file in a message, ended by a NUL.
-      const file = new TextEncoder().encode(`${name}.mj1\0`);
+      const extension = c_string(m, m._mojak_dictionary_extension());
+      const file = new TextEncoder().encode(`${name}${extension}\0`);
       const buffer = m._malloc(bytes.length + file.length);
       m.HEAPU8.set(bytes, buffer);
       m.HEAPU8.set(file, buffer + bytes.length);

@@ -190,7 +190,7 @@ class Dictionary {
 /// A stream of sentences from one dictionary and one seed. Each composer has a state of its own.
 class Composer {
   /// \a dictionary: a Dictionary (undefined: the shipped "mojak"); \a seed: a whole number from 0
-  /// to 4294967295 (undefined: the clock's seconds, as mojak-text takes them). A seed below 65536
+  /// to 4294967295 (undefined: the clock's seed, as mojak-text takes it). A seed below 65536
   /// gives the text that mojak writes with the clock's low 16 bits at that value.
   constructor(dictionary = undefined, seed = undefined) {
     const start = seedOf(seed);
