@@ -3,18 +3,15 @@
 'use strict';
 
 (() => {
-  // The unit codes of mojak_web_compose, and the longest text of each unit that the page
-  // composes (mojak-text takes up to 1000000000; a page would stall long before that).
-  const kUnitCodes = {paragraphs: 0, sentences: 1, chars: 2};
+  // The longest text of each unit that the page composes (mojak-text takes up to 1000000000;
+  // a page would stall long before that).
   const kLimits = {chars: 100000, sentences: 5000, paragraphs: 1000};
-  // What a unit starts at when it is chosen, and the length of a page opened without one.
   const kStartCounts = {chars: 200, sentences: 5, paragraphs: 3};
   const kSeedLimit = 4294967295;
-  // A fresh seed is drawn as mojak-text draws its own from the clock: the low 16 bits.
-  const kFreshSeeds = 65536;
   const kStatusShown = 2500;  // milliseconds
-  const kUtf8 = new TextDecoder();
+  const kUtf8 = new TextDecoder('utf-8');
   let shown = null;  // the choices of the text in #text
+  let wasm = null;  // the module, once it is started
 
   const $ = (id) => document.getElementById(id);
   const text_element = $('text');
@@ -44,8 +41,17 @@
     return n === null || n > kSeedLimit ? null : n;
   }
 
+  // A page opened without a seed takes the clock's, as mojak-text does; a new text takes the
+  // seed that the clock gives at a random moment, so that two in one second differ.
+  function clock_seed() {
+    return wasm._mojak_clock_seed();
+  }
+  // The dictionary that mojak-text reads when none is given.
+  function default_dictionary() {
+    return c_string(wasm, wasm._mojak_default_dictionary_name());
+  }
   function fresh_seed() {
-    return crypto.getRandomValues(new Uint32Array(1))[0] % kFreshSeeds;
+    return wasm._mojak_seed_from_time(BigInt(crypto.getRandomValues(new Uint32Array(1))[0]));
   }
 
   // The choices that the address holds; what it lacks or holds wrongly takes its default, and
@@ -53,7 +59,7 @@
   function choices_from_address(search) {
     const params = new URLSearchParams(search);
     const names = kDictionaries.map((d) => d.name);
-    const fallback = names.includes('mojak') ? 'mojak' : names[0];
+    const fallback = names.includes(default_dictionary()) ? default_dictionary() : names[0];
     const choices = {
       dict: names.includes(params.get('dict')) ? params.get('dict') : fallback,
       unit: 'chars',
@@ -69,7 +75,7 @@
       if (count !== null) Object.assign(choices, {unit: key, count});
       break;
     }
-    if (choices.seed === null) choices.seed = fresh_seed();
+    if (choices.seed === null) choices.seed = clock_seed();
     // An indent is for plain text only, as in mojak-text.
     if (choices.format !== 'plain') choices.indent = false;
     return choices;
@@ -87,7 +93,8 @@
   function command_of(choices) {
     const option = {chars: '-c', sentences: '-S', paragraphs: '-p'}[choices.unit];
     // mojak-text finds the shipped dictionary on its own, in the current folder or installed.
-    let command = 'mojak-text' + (choices.dict === 'mojak' ? '' : ` -i ${choices.dict}`);
+    let command =
+        'mojak-text' + (choices.dict === default_dictionary() ? '' : ` -i ${choices.dict}`);
     command += ` ${option} ${choices.count} --seed ${choices.seed}`;
     if (choices.format === 'html') command += ' -f html';
     if (choices.indent && choices.format === 'plain') command += ' --indent';
@@ -126,18 +133,42 @@
     };
   }
 
+  // The codes of an enumeration of the module's C interface, by the names it gives them.
+  function codes_of(module, name_of) {
+    const codes = {};
+    for (let code = 0, name; (name = c_string(module, name_of(code))) !== null; ++code) {
+      codes[name] = code;
+    }
+    return codes;
+  }
+  function c_string(module, address) {
+    if (address === 0) return null;
+    const end = module.HEAPU8.indexOf(0, address);
+    return kUtf8.decode(module.HEAPU8.subarray(address, end));
+  }
+
   // The composer in the WebAssembly module, over the dictionaries' bytes.
   class Composer {
     constructor(module) {
       this.module = module;
-      this.dictionaries = new Map();  // name to the module's pointer, parsed when first used
-      this.result = module._mojak_web_text_new();
+      this.dictionaries = new Map();  // name to the module's handle, parsed when first used
+      this.text = module._mojak_text_new();
+      // Two words: where a call puts its error, and where it puts the handle it makes.
+      this.places = module._malloc(8);
+      this.units = codes_of(module, module._mojak_unit_name);
+      this.utf8 = codes_of(module, module._mojak_encoding_name)['utf-8'];
+      this.automatic = codes_of(module, module._mojak_dictionary_encoding_name).automatic;
     }
 
-    result_bytes() {
-      const data = this.module._mojak_web_text_data(this.result);
-      const size = this.module._mojak_web_text_size(this.result);
-      return this.module.HEAPU8.subarray(data, data + size);
+    // The error that the last call left in its place, if it failed, as an exception; the
+    // module's is freed.
+    failure() {
+      const m = this.module;
+      const error = m.HEAPU32[this.places >> 2];
+      if (error === 0) return null;
+      const message = c_string(m, m._mojak_error_text(error));
+      m._mojak_error_free(error);
+      return new Error(message);
     }
 
     dictionary(name) {
@@ -146,14 +177,18 @@
       const bytes = Uint8Array.from(atob(source.bytes), (c) => c.charCodeAt(0));
       const m = this.module;
       // The bytes, then the name that stands for the file in a message, ended by a NUL.
-      const file = new TextEncoder().encode(`${name}.mj1\0`);
+      const extension = c_string(m, m._mojak_dictionary_extension());
+      const file = new TextEncoder().encode(`${name}${extension}\0`);
       const buffer = m._malloc(bytes.length + file.length);
       m.HEAPU8.set(bytes, buffer);
       m.HEAPU8.set(file, buffer + bytes.length);
-      const dictionary =
-          m._mojak_web_parse(buffer, bytes.length, buffer + bytes.length, this.result);
+      m._mojak_dictionary_parse(
+          buffer, bytes.length, buffer + bytes.length, this.automatic, this.places + 4,
+          this.places);
       m._free(buffer);
-      if (!dictionary) throw new Error(kUtf8.decode(this.result_bytes()));
+      const failure = this.failure();
+      if (failure) throw failure;
+      const dictionary = m.HEAPU32[(this.places >> 2) + 1];
       this.dictionaries.set(name, dictionary);
       return dictionary;
     }
@@ -161,12 +196,17 @@
     // The paragraphs of a text, each as its characters.
     paragraphs(choices) {
       const dictionary = this.dictionary(choices.dict);
-      const ok = this.module._mojak_web_compose(
-          dictionary, kUnitCodes[choices.unit], choices.count, choices.seed, this.result);
-      if (!ok) throw new Error(kUtf8.decode(this.result_bytes()));
+      const m = this.module;
+      m._mojak_compose(
+          dictionary, this.units[choices.unit], BigInt(choices.count), choices.seed, this.utf8,
+          this.text, this.places);
+      const failure = this.failure();
+      if (failure) throw failure;
+      const data = m._mojak_text_data(this.text);
+      const text = kUtf8.decode(m.HEAPU8.subarray(data, data + m._mojak_text_size(this.text)));
       // A phrase is a line of the dictionary and never holds a line feed, so the empty lines
       // between paragraphs are the only ones in the text.
-      return decode_shift_jis(this.result_bytes()).split('\n\n');
+      return text.split('\n\n');
     }
   }
 
@@ -271,6 +311,7 @@
   }
 
   function start(module) {
+    wasm = module;
     const composer = new Composer(module);
     for (const d of kDictionaries) controls.dict.append(new Option(d.name, d.name));
 

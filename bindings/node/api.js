@@ -1,10 +1,9 @@
-// The package's API over the WebAssembly module: dictionaries, composers and whole texts.
-// bindings/node/build puts before it the module's loader (create_mojak_module), the web page's
-// Shift-JIS conversion (decode_shift_jis) and the shipped dictionaries (kShippedDictionaries).
+// The package's API over the WebAssembly module's C interface (mojak_c.h): dictionaries,
+// composers and whole texts. bindings/node/build puts before it the module's loader
+// (create_mojak_module) and the shipped dictionaries (kShippedDictionaries).
 
 const kSeedLimit = 0xffffffff;
 const kCountLimit = 0xffffffff;
-const kUnits = Object.freeze({ paragraphs: 0, sentences: 1, chars: 2 });
 const kOptions = Object.freeze(['dictionary', 'seed', 'paragraphs', 'sentences', 'chars']);
 
 // Compiled and started here, once: the instance is the memory that every dictionary and composer
@@ -15,6 +14,32 @@ const kUtf8Encoder = new TextEncoder();
 // A dictionary's or a composer's allocation is freed once JavaScript no longer holds it.
 const kFreed = new FinalizationRegistry(({ free, handle }) => free(handle));
 const kHandle = Symbol('mojak handle');
+
+/// The NUL-terminated UTF-8 string at \a address in the module's memory.
+function cString(address) {
+  return kUtf8.decode(kWasm.HEAPU8.subarray(address, kWasm.HEAPU8.indexOf(0, address)));
+}
+
+/// The codes of an enumeration of the C interface, by the names that \a nameOf gives them.
+function codesOf(nameOf) {
+  const codes = {};
+  for (let code = 0, name; (name = nameOf(code)) !== 0; ++code) codes[cString(name)] = code;
+  return Object.freeze(codes);
+}
+
+const kUnits = codesOf(kWasm._mojak_unit_name);
+const kUtf8Code = codesOf(kWasm._mojak_encoding_name)['utf-8'];
+const kAutomatic = codesOf(kWasm._mojak_dictionary_encoding_name).automatic;
+const kDefaultName = cString(kWasm._mojak_default_dictionary_name());
+const kExtension = cString(kWasm._mojak_dictionary_extension());
+// Where a call puts its error and what it makes, and the one text that every call composes into:
+// each is read back before the next call, and JavaScript never runs two at once.
+const kPlaces = kWasm._malloc(12);
+const kErrorPlace = kPlaces;
+const kMadePlace = kPlaces + 4;
+const kSizePlace = kPlaces + 8;
+const kText = kWasm._mojak_text_new();
+if (kPlaces === 0 || kText === 0) throw new Error('out of memory');
 
 /// A dictionary that cannot be read or loaded. The message names the file (the name given to
 /// the Dictionary) and, where one is concerned, the line.
@@ -29,39 +54,26 @@ class DictionaryError extends Error {
   }
 }
 
-/// Runs \a use with a fresh text of the module's, freed afterwards.
-function withText(use) {
-  const text = kWasm._mojak_web_text_new();
-  try {
-    return use(text);
-  } finally {
-    kWasm._mojak_web_text_free(text);
-  }
+/// The error that the last call left in its place, if it failed: { message, file, line } (line
+/// 0 when none is concerned); the module's is freed.
+function failure() {
+  const error = kWasm.HEAPU32[kErrorPlace >> 2];
+  if (error === 0) return null;
+  const found = {
+    message: cString(kWasm._mojak_error_text(error)),
+    file: cString(kWasm._mojak_error_file(error)),
+    line: kWasm._mojak_error_line(error),
+  };
+  kWasm._mojak_error_free(error);
+  return found;
 }
 
-/// A copy of the \a size bytes at \a data in the module's memory.
-const copyOf = (data, size) => kWasm.HEAPU8.slice(data, data + size);
-const bytesOf = (text) =>
-  copyOf(kWasm._mojak_web_text_data(text), kWasm._mojak_web_text_size(text));
-
-/// Runs \a use with the addresses of two words of the module's memory, which it reads back as
-/// { first, second } once \a use has filled them.
-function withWords(use) {
-  const words = kWasm._malloc(8);
-  if (words === 0) throw new Error('out of memory');
-  try {
-    const result = use(words, words + 4);
-    return { result, first: kWasm.HEAPU32[words >> 2], second: kWasm.HEAPU32[(words >> 2) + 1] };
-  } finally {
-    kWasm._free(words);
-  }
-}
-
-/// The error of a dictionary named \a file that the library refused with \a message, which
-/// reads "FILE:LINE: message" or "FILE: message".
-function dictionaryError(message, file) {
-  const line = message.startsWith(`${file}:`) && /^(\d+): /.exec(message.slice(file.length + 1));
-  return new DictionaryError(message, file, line ? Number(line[1]) : undefined);
+/// The text that the last call composed, if it did; throws its error otherwise.
+function composed() {
+  const error = failure();
+  if (error) throw new Error(error.message);
+  const data = kWasm._mojak_text_data(kText);
+  return kUtf8.decode(kWasm.HEAPU8.subarray(data, data + kWasm._mojak_text_size(kText)));
 }
 
 function typeName(value) {
@@ -81,8 +93,8 @@ function wholeNumber(name, value, low, high) {
 }
 
 function seedOf(seed) {
-  // Without a seed the generator starts as mojak-text's does: from the clock's low 16 bits.
-  if (seed === undefined) return Math.floor(Date.now() / 1000) & 0xffff;
+  // Without a seed the generator starts as mojak-text's does: from the clock.
+  if (seed === undefined) return kWasm._mojak_clock_seed();
   return wholeNumber('seed', seed, 0, kSeedLimit);
 }
 
@@ -127,48 +139,46 @@ class Dictionary {
     const nameBytes = kUtf8Encoder.encode(name);
     const buffer = kWasm._malloc(data.length + nameBytes.length + 1);
     if (buffer === 0) throw new Error('out of memory');
-    let handle;
-    try {
-      kWasm.HEAPU8.set(data, buffer);
-      kWasm.HEAPU8.set(nameBytes, buffer + data.length);
-      kWasm.HEAPU8[buffer + data.length + nameBytes.length] = 0;
-      handle = withText((text) => {
-        const made = kWasm._mojak_web_parse(buffer, data.length, buffer + data.length, text);
-        if (made === 0) throw dictionaryError(kUtf8.decode(bytesOf(text)), name);
-        return made;
-      });
-    } finally {
-      kWasm._free(buffer);
+    kWasm.HEAPU8.set(data, buffer);
+    kWasm.HEAPU8.set(nameBytes, buffer + data.length);
+    kWasm.HEAPU8[buffer + data.length + nameBytes.length] = 0;
+    kWasm._mojak_dictionary_parse(
+      buffer, data.length, buffer + data.length, kAutomatic, kMadePlace, kErrorPlace,
+    );
+    kWasm._free(buffer);
+    const error = failure();
+    if (error) {
+      throw new DictionaryError(error.message, error.file || name, error.line || undefined);
     }
-    kFreed.register(this, { free: kWasm._mojak_web_dictionary_free, handle });
+    const handle = kWasm.HEAPU32[kMadePlace >> 2];
+    kFreed.register(this, { free: kWasm._mojak_dictionary_free, handle });
     Object.defineProperty(this, kHandle, { value: handle });
     /// The name it was made with.
     this.name = name;
     /// Phrases in all seven sections.
-    this.phraseCount = kWasm._mojak_node_dictionary_phrases(handle);
+    this.phraseCount = kWasm._mojak_dictionary_phrase_count(handle);
     /// Sentences in a paragraph, as the dictionary sets it.
-    this.sentencesPerParagraph = kWasm._mojak_node_dictionary_sentences(handle);
+    this.sentencesPerParagraph = kWasm._mojak_dictionary_sentences_per_paragraph(handle);
     /// The setting lines that could not be applied, in file order: { file, line, text }.
     this.warnings = Object.freeze(
-      Array.from({ length: kWasm._mojak_node_dictionary_warnings(handle) }, (_, i) => {
-        const warning = withWords((text, size) =>
-          kWasm._mojak_node_dictionary_warning(handle, i, text, size),
-        );
-        const text = decode_shift_jis(copyOf(warning.first, warning.second));
-        return Object.freeze({ file: name, line: warning.result, text });
+      Array.from({ length: kWasm._mojak_dictionary_warning_count(handle) }, (_, i) => {
+        const line = kWasm._mojak_dictionary_warning(handle, i, kMadePlace, kSizePlace);
+        const at = kWasm.HEAPU32[kMadePlace >> 2];
+        const text = kUtf8.decode(kWasm.HEAPU8.subarray(at, at + kWasm.HEAPU32[kSizePlace >> 2]));
+        return Object.freeze({ file: name, line, text });
       }),
     );
     Object.freeze(this);
   }
 
   /// The dictionary shipped in the package under \a name ("mojak" when none is given).
-  static installed(name = 'mojak') {
+  static installed(name = kDefaultName) {
     checkName(name);
     if (!Object.hasOwn(kShippedDictionaries, name)) {
       const names = Dictionary.installedNames().join(', ');
       throw new DictionaryError(`${name}: no such dictionary in the package (${names})`, name);
     }
-    return new Dictionary(base64Bytes(kShippedDictionaries[name]), `${name}.mj1`);
+    return new Dictionary(base64Bytes(kShippedDictionaries[name]), `${name}${kExtension}`);
   }
 
   /// The names of the dictionaries shipped in the package, sorted.
@@ -180,14 +190,16 @@ class Dictionary {
 /// A stream of sentences from one dictionary and one seed. Each composer has a state of its own.
 class Composer {
   /// \a dictionary: a Dictionary (undefined: the shipped "mojak"); \a seed: a whole number from 0
-  /// to 4294967295 (undefined: the clock's seconds, as mojak-text takes them). A seed below 65536
+  /// to 4294967295 (undefined: the clock's seed, as mojak-text takes it). A seed below 65536
   /// gives the text that mojak writes with the clock's low 16 bits at that value.
   constructor(dictionary = undefined, seed = undefined) {
     const start = seedOf(seed);
     const source = dictionaryOf(dictionary);
-    const handle = kWasm._mojak_node_composer_new(source[kHandle], start);
-    if (handle === 0) throw new Error('out of memory');
-    kFreed.register(this, { free: kWasm._mojak_node_composer_free, handle });
+    kWasm._mojak_composer_new(source[kHandle], start, kMadePlace, kErrorPlace);
+    const error = failure();
+    if (error) throw new Error(error.message);
+    const handle = kWasm.HEAPU32[kMadePlace >> 2];
+    kFreed.register(this, { free: kWasm._mojak_composer_free, handle });
     Object.defineProperty(this, kHandle, { value: handle });
     /// The Dictionary it composes from.
     this.dictionary = source;
@@ -196,24 +208,14 @@ class Composer {
 
   /// The next sentence, ending with the dictionary's full stop.
   sentence() {
-    return this.#next(0);
+    kWasm._mojak_composer_sentence(this[kHandle], kUtf8Code, kText, kErrorPlace);
+    return composed();
   }
 
   /// The next paragraph: as many sentences as the dictionary puts in one.
   paragraph() {
-    return this.#next(1);
-  }
-
-  #next(paragraph) {
-    const next = withWords((size) =>
-      kWasm._mojak_node_composer_next(this[kHandle], paragraph, size),
-    );
-    if (next.result === 0) throw new Error('out of memory');
-    try {
-      return decode_shift_jis(copyOf(next.result, next.first));
-    } finally {
-      kWasm._free(next.result);
-    }
+    kWasm._mojak_composer_paragraph(this[kHandle], kUtf8Code, kText, kErrorPlace);
+    return composed();
   }
 }
 
@@ -235,12 +237,10 @@ function compose(options = {}) {
     given.length === 1 ? wholeNumber(unit, options[unit], 1, kCountLimit) : 1;
   const seed = seedOf(options.seed);
   const dictionary = dictionaryOf(options.dictionary);
-  return withText((text) => {
-    if (!kWasm._mojak_web_compose(dictionary[kHandle], kUnits[unit], count, seed, text)) {
-      throw new Error(kUtf8.decode(bytesOf(text)));
-    }
-    return decode_shift_jis(bytesOf(text));
-  });
+  kWasm._mojak_compose(
+    dictionary[kHandle], kUnits[unit], BigInt(count), seed, kUtf8Code, kText, kErrorPlace,
+  );
+  return composed();
 }
 
-const version = kVersion;
+const version = cString(kWasm._mojak_version());

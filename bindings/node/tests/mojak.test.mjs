@@ -2,13 +2,14 @@
 // the built mojak-text for each shipped dictionary and length kind, Shift-JIS converted as it
 // converts, composers that share nothing, and the errors. Run by run.sh.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import * as mojak from 'mojak';
 import { compose, Composer, Dictionary, DictionaryError } from 'mojak';
 
-import { bytesOf, composeAll } from './fixtures.mjs';
-import { assertSameTexts, built, expectedAll, text } from './mojak_text.mjs';
+import { bytesOf, composeAll, kLengths } from './fixtures.mjs';
+import { assertSameTexts, built, expectedAll, text, withFile } from './mojak_text.mjs';
 
 test('the texts of mojak-text: every shipped dictionary and length, odd bytes', () => {
   const names = Dictionary.installedNames();
@@ -17,6 +18,26 @@ test('the texts of mojak-text: every shipped dictionary and length, odd bytes', 
   assertSameTexts(composeAll(mojak), expectedAll(names));
   // The shipped mojak and one paragraph, when neither is given.
   assert.equal(compose({ seed: 5 }), text(built('mojak'), ['--seed', '5']));
+});
+
+// Until the WebAssembly build converts UTF-8 to code page 932, this one test is skipped.
+const kUtf8Pending =
+  process.env.MOJAK_WASM_READS_UTF8 !== 'ON' && 'MOJAK_WASM_READS_UTF8 is not ON';
+test('a dictionary in UTF-8 with the mark composes the text of its Shift-JIS twin', {
+  skip: kUtf8Pending,
+}, () => {
+  // The shipped dictionary's source, with the mark and CR LF line ends.
+  const source = readFileSync(`${process.env.MOJAK_SOURCE}/data/mojak.txt`, 'utf8');
+  const bytes = new TextEncoder().encode('\ufeff' + source.replace(/\n/g, '\r\n'));
+  const utf8 = new Dictionary(bytes, 'words.mj1');
+  const shiftJis = Dictionary.installed('mojak');
+  withFile(bytes, (file) => {
+    for (const [option, unit, count, seed] of kLengths) {
+      const got = compose({ dictionary: utf8, seed, [unit]: count });
+      assert.equal(got, compose({ dictionary: shiftJis, seed, [unit]: count }), `${unit} ${count}`);
+      assert.equal(got, text(file, ['--seed', String(seed), option, String(count)]));
+    }
+  });
 });
 
 test('a composer goes on with the text of mojak-text', () => {

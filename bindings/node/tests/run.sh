@@ -10,7 +10,8 @@ mode=$1
 source=$(realpath "$2")
 MOJAK_TEXT=$(realpath "$3")
 MOJAK_DICTIONARIES=$(realpath "$4")
-export MOJAK_TEXT MOJAK_DICTIONARIES
+MOJAK_SOURCE=$source
+export MOJAK_TEXT MOJAK_DICTIONARIES MOJAK_SOURCE
 for tool in em++ node npm; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done

@@ -1,0 +1,275 @@
+// The C interface (mojak/mojak_c.h) over the public C++ API: each call catches whatever the
+// library throws and hands it back as a code and an error handle.
+#include <mojak/mojak.h>
+
+#include <exception>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mojak/mojak_c.h"
+
+struct mojak_error {
+  mojak_code code;
+  std::string file;
+  int line;
+  std::string message;
+  std::string text;
+};
+struct mojak_dictionary {
+  mojak::Dictionary dictionary;
+};
+struct mojak_composer {
+  mojak::Composer composer;
+};
+struct mojak_text {
+  std::string bytes;
+};
+
+namespace {
+
+using Code = mojak::Error::Code;
+constexpr mojak_code code_of(Code code) {
+  return static_cast<mojak_code>(static_cast<int>(code) + 1);
+}
+static_assert(code_of(Code::cannot_read) == MOJAK_CANNOT_READ);
+static_assert(code_of(Code::too_few_sections) == MOJAK_TOO_FEW_SECTIONS);
+static_assert(code_of(Code::too_many_phrases) == MOJAK_TOO_MANY_PHRASES);
+static_assert(code_of(Code::out_of_memory) == MOJAK_OUT_OF_MEMORY);
+static_assert(code_of(Code::invalid_argument) == MOJAK_INVALID_ARGUMENT);
+static_assert(code_of(Code::not_shift_jis) == MOJAK_NOT_SHIFT_JIS);
+static_assert(code_of(Code::invalid_utf8) == MOJAK_INVALID_UTF8);
+
+using Unit = mojak::Length::Unit;
+static_assert(static_cast<int>(Unit::paragraphs) == MOJAK_PARAGRAPHS);
+static_assert(static_cast<int>(Unit::sentences) == MOJAK_SENTENCES);
+static_assert(static_cast<int>(Unit::chars) == MOJAK_CHARS);
+static_assert(static_cast<int>(mojak::Encoding::utf8) == MOJAK_UTF8);
+static_assert(static_cast<int>(mojak::Encoding::shift_jis) == MOJAK_SHIFT_JIS);
+static_assert(static_cast<int>(mojak::DictionaryEncoding::automatic) == MOJAK_DICTIONARY_AUTOMATIC);
+static_assert(static_cast<int>(mojak::DictionaryEncoding::utf8) == MOJAK_DICTIONARY_UTF8);
+static_assert(static_cast<int>(mojak::DictionaryEncoding::shift_jis) == MOJAK_DICTIONARY_SHIFT_JIS);
+
+// Handed out when memory runs out before an error of its own can be made; never freed. Its
+// strings are short enough to need no allocation.
+mojak_error out_of_memory{MOJAK_OUT_OF_MEMORY, "", 0, "out of memory", "out of memory"};
+
+// The exception being handled, as a code, stored in *error when a place is given.
+mojak_code caught(mojak_error** error) {
+  mojak_code code = MOJAK_INVALID_ARGUMENT;
+  try {
+    try {
+      throw;
+    } catch (const mojak::Error& e) {
+      code = code_of(e.code());
+      if (error) *error = new mojak_error{code, e.file(), e.line(), e.message(), e.what()};
+    } catch (const std::bad_alloc&) {
+      code = MOJAK_OUT_OF_MEMORY;
+      if (error) *error = &out_of_memory;
+    } catch (const std::exception& e) {
+      // Nothing but mojak::Error and bad_alloc is thrown by the library's own rules; anything
+      // else is told as an argument that the library could not take.
+      if (error) *error = new mojak_error{code, "", 0, e.what(), e.what()};
+    }
+  } catch (const std::bad_alloc&) {  // while the error itself was made
+    code = MOJAK_OUT_OF_MEMORY;
+    if (error) *error = &out_of_memory;
+  }
+  return code;
+}
+
+mojak_code invalid(mojak_error** error, const char* message) {
+  try {
+    throw mojak::Error(Code::invalid_argument, message);
+  } catch (...) {
+    return caught(error);
+  }
+}
+
+// Runs \a call, which may throw, and tells how it ended.
+template <typename Call>
+mojak_code guarded(mojak_error** error, Call&& call) {
+  if (error) *error = nullptr;
+  try {
+    call();
+    return MOJAK_OK;
+  } catch (...) {
+    return caught(error);
+  }
+}
+
+mojak::DictionaryEncoding dictionary_encoding(mojak_dictionary_encoding encoding) {
+  return static_cast<mojak::DictionaryEncoding>(encoding);
+}
+bool valid(mojak_dictionary_encoding encoding) {
+  return encoding >= MOJAK_DICTIONARY_AUTOMATIC && encoding <= MOJAK_DICTIONARY_SHIFT_JIS;
+}
+bool valid(mojak_encoding encoding) {
+  return encoding == MOJAK_UTF8 || encoding == MOJAK_SHIFT_JIS;
+}
+
+mojak_code made(mojak::Dictionary&& dictionary, mojak_dictionary** out) {
+  *out = new mojak_dictionary{std::move(dictionary)};
+  return MOJAK_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* mojak_version(void) { return mojak::version().data(); }
+const char* mojak_default_dictionary_name(void) { return mojak::kDefaultDictionaryName.data(); }
+const char* mojak_dictionary_extension(void) { return mojak::kDictionaryExtension.data(); }
+uint32_t mojak_clock_seed(void) { return mojak::clock_seed(); }
+uint32_t mojak_seed_from_time(int64_t seconds) { return mojak::seed_from_time(seconds); }
+
+const char* mojak_unit_name(int unit) {
+  switch (unit) {
+    case MOJAK_PARAGRAPHS:
+      return "paragraphs";
+    case MOJAK_SENTENCES:
+      return "sentences";
+    case MOJAK_CHARS:
+      return "chars";
+    default:
+      return nullptr;
+  }
+}
+
+const char* mojak_encoding_name(int encoding) {
+  switch (encoding) {
+    case MOJAK_UTF8:
+      return "utf-8";
+    case MOJAK_SHIFT_JIS:
+      return "shift_jis";
+    default:
+      return nullptr;
+  }
+}
+
+const char* mojak_dictionary_encoding_name(int encoding) {
+  switch (encoding) {
+    case MOJAK_DICTIONARY_AUTOMATIC:
+      return "automatic";
+    case MOJAK_DICTIONARY_UTF8:
+      return "utf-8";
+    case MOJAK_DICTIONARY_SHIFT_JIS:
+      return "shift_jis";
+    default:
+      return nullptr;
+  }
+}
+
+mojak_code mojak_error_code(const mojak_error* error) { return error->code; }
+const char* mojak_error_file(const mojak_error* error) { return error->file.c_str(); }
+int mojak_error_line(const mojak_error* error) { return error->line; }
+const char* mojak_error_message(const mojak_error* error) { return error->message.c_str(); }
+const char* mojak_error_text(const mojak_error* error) { return error->text.c_str(); }
+void mojak_error_free(mojak_error* error) {
+  if (error != &out_of_memory) delete error;
+}
+
+mojak_text* mojak_text_new(void) { return new (std::nothrow) mojak_text; }
+void mojak_text_free(mojak_text* text) { delete text; }
+const char* mojak_text_data(const mojak_text* text) { return text->bytes.c_str(); }
+size_t mojak_text_size(const mojak_text* text) { return text->bytes.size(); }
+
+mojak_code mojak_dictionary_load(const char* path, mojak_dictionary_encoding encoding,
+                                 mojak_dictionary** dictionary, mojak_error** error) {
+  if (!path || !dictionary || !valid(encoding))
+    return invalid(error, "mojak_dictionary_load takes a path, a place and an encoding");
+  return guarded(error, [&] {
+    made(mojak::Dictionary::load(path, dictionary_encoding(encoding)), dictionary);
+  });
+}
+
+mojak_code mojak_dictionary_parse(const char* bytes, size_t size, const char* name,
+                                  mojak_dictionary_encoding encoding, mojak_dictionary** dictionary,
+                                  mojak_error** error) {
+  if ((!bytes && size > 0) || !dictionary || !valid(encoding))
+    return invalid(error, "mojak_dictionary_parse takes bytes, a place and an encoding");
+  return guarded(error, [&] {
+    made(mojak::Dictionary::parse({bytes ? bytes : "", size}, name ? name : "<bytes>",
+                                  dictionary_encoding(encoding)),
+         dictionary);
+  });
+}
+
+mojak_code mojak_dictionary_installed(const char* name, mojak_dictionary** dictionary,
+                                      mojak_error** error) {
+  if (!dictionary) return invalid(error, "mojak_dictionary_installed takes a place");
+  return guarded(error, [&] {
+    made(mojak::Dictionary::installed(name ? name : mojak::kDefaultDictionaryName), dictionary);
+  });
+}
+
+void mojak_dictionary_free(mojak_dictionary* dictionary) { delete dictionary; }
+
+int mojak_dictionary_phrase_count(const mojak_dictionary* dictionary) {
+  return dictionary->dictionary.phrase_count();
+}
+int mojak_dictionary_sentences_per_paragraph(const mojak_dictionary* dictionary) {
+  return dictionary->dictionary.sentences_per_paragraph();
+}
+size_t mojak_dictionary_warning_count(const mojak_dictionary* dictionary) {
+  return dictionary->dictionary.warnings().size();
+}
+int mojak_dictionary_warning(const mojak_dictionary* dictionary, size_t i, const char** text,
+                             size_t* size) {
+  const std::vector<mojak::Warning>& warnings = dictionary->dictionary.warnings();
+  if (i >= warnings.size()) {  // no such warning: an empty text, on no line
+    if (text) *text = "";
+    if (size) *size = 0;
+    return 0;
+  }
+  const mojak::Warning& warning = warnings[i];
+  if (text) *text = warning.text.data();
+  if (size) *size = warning.text.size();
+  return warning.line;
+}
+
+mojak_code mojak_composer_new(const mojak_dictionary* dictionary, uint32_t seed,
+                              mojak_composer** composer, mojak_error** error) {
+  if (!dictionary || !composer)
+    return invalid(error, "mojak_composer_new takes a dictionary and a place");
+  return guarded(error, [&] {
+    *composer = new mojak_composer{mojak::Composer(dictionary->dictionary, seed)};
+  });
+}
+
+void mojak_composer_free(mojak_composer* composer) { delete composer; }
+
+mojak_code mojak_composer_sentence(mojak_composer* composer, mojak_encoding encoding,
+                                   mojak_text* text, mojak_error** error) {
+  if (!composer || !text || !valid(encoding))
+    return invalid(error, "mojak_composer_sentence takes a composer, an encoding and a text");
+  return guarded(error, [&] {
+    text->bytes = composer->composer.sentence(static_cast<mojak::Encoding>(encoding));
+  });
+}
+
+mojak_code mojak_composer_paragraph(mojak_composer* composer, mojak_encoding encoding,
+                                    mojak_text* text, mojak_error** error) {
+  if (!composer || !text || !valid(encoding))
+    return invalid(error, "mojak_composer_paragraph takes a composer, an encoding and a text");
+  return guarded(error, [&] {
+    text->bytes = composer->composer.paragraph(static_cast<mojak::Encoding>(encoding));
+  });
+}
+
+mojak_code mojak_compose(const mojak_dictionary* dictionary, mojak_unit unit, uint64_t count,
+                         uint32_t seed, mojak_encoding encoding, mojak_text* text,
+                         mojak_error** error) {
+  if (!dictionary || !text || !valid(encoding) || !mojak_unit_name(unit))
+    return invalid(error, "mojak_compose takes a dictionary, a unit, an encoding and a text");
+  return guarded(error, [&] {
+    const mojak::Length length = unit == MOJAK_PARAGRAPHS  ? mojak::Length::paragraphs(count)
+                                 : unit == MOJAK_SENTENCES ? mojak::Length::sentences(count)
+                                                           : mojak::Length::chars(count);
+    text->bytes = mojak::compose(dictionary->dictionary, length, seed,
+                                 static_cast<mojak::Encoding>(encoding));
+  });
+}
+
+}  // extern "C"
