@@ -34,21 +34,28 @@ git -C "$repository" add -A
 git -C "$repository" -c user.name=test -c user.email=test@example.invalid commit -qm tree
 commit=$(git -C "$repository" rev-parse HEAD)
 
-# The fetched build is a Release one, which the library optimises at link time.
+# The added tree builds whole, mojak-text and the dictionaries in a folder of their own; of the
+# fetched one, a Release build, which the library optimises at link time, only what the programs
+# need.
 for how in add_subdirectory FetchContent; do
   build=$scratch/$how
   options=(-DMOJAK_HOW="$how" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+  targets=()
   if [[ $how == add_subdirectory ]]; then
     options+=(-DMOJAK_FROM="$source")
   else
     options+=(-DMOJAK_FROM="$repository" -DMOJAK_TAG="$commit" -DCMAKE_BUILD_TYPE=Release)
+    targets=(--target consumer consumer_static)
   fi
   if ! cmake -S "$source/tests/subproject" -B "$build" "${options[@]}" >"$scratch/$how.log" 2>&1 ||
-    ! cmake --build "$build" --parallel 4 --target consumer consumer_static \
-      >>"$scratch/$how.log" 2>&1; then
+    ! cmake --build "$build" --parallel 4 "${targets[@]}" >>"$scratch/$how.log" 2>&1; then
     cat "$scratch/$how.log"
     fail "the build failed"
     continue
+  fi
+  if [[ $how == add_subdirectory ]]; then
+    got=$("$build/mojak/mojak-text" -i "$build/mojak/mojak.mj1" --seed 42 -p 1) || true
+    [[ $got == "$expected" ]] || fail "its own mojak-text printed:"$'\n'"$got"
   fi
   for program in consumer consumer_static; do
     got=$("$build/$program" "$dictionary") || true
@@ -61,28 +68,31 @@ for how in add_subdirectory FetchContent; do
 
   tests=$(cd "$build" && ctest -N | sed -n 's/^Total Tests: //p')
   [[ $tests == 0 ]] || fail "$tests tests registered"
-  cmake --install "$build" --prefix "$scratch/prefix-$how" >/dev/null
-  if [[ -e $scratch/prefix-$how ]]; then
-    fail "installed:"$'\n'"$(find "$scratch/prefix-$how" -type f | head -5)"
+  # An install with nothing to install does nothing and succeeds.
+  if ! installed=$(cmake --install "$build" --prefix "$scratch/prefix-$how" 2>&1) ||
+    [[ -e $scratch/prefix-$how ]]; then
+    fail "the install does something:"$'\n'"$(head -5 <<<"$installed")"
   fi
 
-  # The compile commands of the program's own source and of one of the library's.
-  flags() {
+  # The compile commands of the programs' own source, and of one of the library's.
+  commands() {
     python3 - "$build/compile_commands.json" "$1" <<'PYTHON'
 import json, sys
 for entry in json.load(open(sys.argv[1])):
     if entry["file"].endswith(sys.argv[2]):
         print(entry.get("command") or " ".join(entry["arguments"]))
-        break
 PYTHON
   }
-  consumer_flags=$(flags tests/consumer/main.cc)
-  library_flags=$(flags src/core/api.cc)
-  [[ -n $consumer_flags && -n $library_flags ]] || fail "no compile command found"
-  if [[ " $consumer_flags " =~ \ -(Wall|Wextra|Werror|fsanitize=[^ ]*)\  ]]; then
-    fail "the program's own source is compiled with ${BASH_REMATCH[0]}"
-  fi
-  [[ " $library_flags " == *" -Wall "* ]] || fail "the library is compiled without its warnings"
+  consumer_commands=$(commands tests/consumer/main.cc)
+  library_commands=$(commands src/core/api.cc)
+  [[ $(wc -l <<<"$consumer_commands") == 2 && -n $library_commands ]] ||
+    fail "compile commands not found"
+  while read -r command; do
+    if [[ " $command " =~ \ -(Wall|Wextra|Werror|fsanitize=[^ ]*)\  ]]; then
+      fail "the programs' own source is compiled with ${BASH_REMATCH[0]}"
+    fi
+  done <<<"$consumer_commands"
+  [[ " $library_commands " == *" -Wall "* ]] || fail "the library is compiled without its warnings"
 done
 [[ $failed == 0 ]] && echo "both ways of adding the library build programs that print the paragraph"
 exit $failed
