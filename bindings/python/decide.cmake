@@ -1,6 +1,6 @@
 # Whether the Python module is built: when pybind11 and Python's headers are found (AUTO), or on
 # request. Decided before the Debian packaging, which then makes the package python3-mojak too.
-set(MOJAK_BUILD_PYTHON ${MOJAK_WANTED_DEFAULT} CACHE STRING
+set(MOJAK_BUILD_PYTHON ${MOJAK_EXTRAS_DEFAULT} CACHE STRING
   "Build the Python module: AUTO, ON or OFF")
 set(MOJAK_PYTHON_FOUND OFF)
 if(NOT MOJAK_BUILD_PYTHON STREQUAL "OFF")
