@@ -54,14 +54,14 @@ function(mojak_gzip source compressed)
 endfunction()
 
 # Every manual page in man/, compressed for any install: man reads them so everywhere.
-file(GLOB MOJAK_MANUAL_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/man/*.[1-9])
+file(GLOB MOJAK_MANUAL_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.[1-9])
 set(MOJAK_COMPRESSED_FILES)
 foreach(page IN LISTS MOJAK_MANUAL_PAGES)
   get_filename_component(name ${page} NAME)
   string(REGEX MATCH "[1-9]$" section ${name})
-  mojak_gzip(${page} ${CMAKE_BINARY_DIR}/man/${name}.gz)
-  list(APPEND MOJAK_COMPRESSED_FILES ${CMAKE_BINARY_DIR}/man/${name}.gz)
-  install(FILES ${CMAKE_BINARY_DIR}/man/${name}.gz
+  mojak_gzip(${page} ${PROJECT_BINARY_DIR}/man/${name}.gz)
+  list(APPEND MOJAK_COMPRESSED_FILES ${PROJECT_BINARY_DIR}/man/${name}.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${name}.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 
@@ -69,12 +69,12 @@ endforeach()
 # folder, and only there: an install of the build alone has no use for them. The entry is dated
 # when the build is configured, or by SOURCE_DATE_EPOCH for a build that is to be repeated.
 string(TIMESTAMP MOJAK_DEB_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.Debian.in
-  ${CMAKE_BINARY_DIR}/packaging/changelog.Debian @ONLY)
-mojak_gzip(${CMAKE_BINARY_DIR}/packaging/changelog.Debian
-  ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
-list(APPEND MOJAK_COMPRESSED_FILES ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
-add_custom_target(compressed_files ALL DEPENDS ${MOJAK_COMPRESSED_FILES})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian.in
+  ${PROJECT_BINARY_DIR}/packaging/changelog.Debian @ONLY)
+mojak_gzip(${PROJECT_BINARY_DIR}/packaging/changelog.Debian
+  ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
+list(APPEND MOJAK_COMPRESSED_FILES ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz)
+add_custom_target(mojak_compressed_files ALL DEPENDS ${MOJAK_COMPRESSED_FILES})
 
 # The components packaged, each as component:package.
 set(MOJAK_DEB_COMPONENTS mojak:mojak dev:libmojak-dev)
@@ -85,16 +85,16 @@ foreach(pair IN LISTS MOJAK_DEB_COMPONENTS)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 component)
   list(GET pair 1 package)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright
-      ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+      ${PROJECT_BINARY_DIR}/packaging/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component} EXCLUDE_FROM_ALL)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian/overrides
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian/overrides
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${package}
     COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 
 # Bash completion, where bash-completion looks for it under the prefix.
-install(FILES ${CMAKE_SOURCE_DIR}/completion/mojak ${CMAKE_SOURCE_DIR}/completion/mojak-text
+install(FILES ${PROJECT_SOURCE_DIR}/completion/mojak ${PROJECT_SOURCE_DIR}/completion/mojak-text
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(CPACK_PACKAGE_NAME mojak)
@@ -170,7 +170,7 @@ if(CPACK_GENERATOR STREQUAL "DEB" AND NOT "@CMAKE_INSTALL_PREFIX@" STREQUAL "/us
     "-DCMAKE_INSTALL_PREFIX=/usr (it has @CMAKE_INSTALL_PREFIX@)")
 endif()
 ]] MOJAK_CPACK_PROJECT @ONLY)
-file(WRITE ${CMAKE_BINARY_DIR}/packaging/cpack-project.cmake "${MOJAK_CPACK_PROJECT}")
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/packaging/cpack-project.cmake)
+file(WRITE ${PROJECT_BINARY_DIR}/packaging/cpack-project.cmake "${MOJAK_CPACK_PROJECT}")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/packaging/cpack-project.cmake)
 
 include(CPack)

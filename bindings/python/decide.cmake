@@ -1,6 +1,7 @@
 # Whether the Python module is built: when pybind11 and Python's headers are found (AUTO), or on
 # request. Decided before the Debian packaging, which then makes the package python3-mojak too.
-set(MOJAK_BUILD_PYTHON AUTO CACHE STRING "Build the Python module: AUTO, ON or OFF")
+set(MOJAK_BUILD_PYTHON ${MOJAK_EXTRAS_DEFAULT} CACHE STRING
+  "Build the Python module: AUTO, ON or OFF")
 set(MOJAK_PYTHON_FOUND OFF)
 if(NOT MOJAK_BUILD_PYTHON STREQUAL "OFF")
   find_package(Python3 COMPONENTS Interpreter Development.Module QUIET)
