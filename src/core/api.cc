@@ -81,20 +81,22 @@ struct DictionaryData {
   mutable std::unique_ptr<const core::PhraseTexts> utf8_;
 };
 
-// A paragraph of a text of characters: each text appended, its characters counted, and, when
-// the texts are not the dictionary's Shift-JIS ones, its number recorded, so that the last
-// paragraph can be rebuilt in Shift-JIS for its cut.
+// A paragraph of a text of characters: each text appended and its number recorded, so that
+// its characters can be added up and the last paragraph rebuilt in Shift-JIS for its cut.
 struct CountingSink {
   core::TextBuffer& text;
   const core::PhraseTexts& texts;
-  std::vector<std::uint32_t>* ids;
-  std::uint64_t characters = 0;
+  std::vector<std::uint32_t>& ids;
   void phrase(std::uint32_t id) {
     text.append(texts.text(id));
-    characters += texts.characters(id);
-    if (ids) ids->push_back(id);
+    ids.push_back(id);
   }
   bool end_sentence(bool) { return true; }
+  std::uint64_t characters() const {
+    std::uint64_t n = 0;
+    for (std::uint32_t id : ids) n += texts.characters(id);
+    return n;
+  }
 };
 
 // Sentences until \a left of them are written.
@@ -379,11 +381,10 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
         // The characters are added up text by text; texts that do not stand alone are only
         // counted whole, in Shift-JIS.
         const core::PhraseTexts& texts = state.texts_for(encoding);
-        const bool in_shift_jis = &texts == &shift_jis_texts;
-        detail::CountingSink sink{text, texts, in_shift_jis ? nullptr : &ids};
+        detail::CountingSink sink{text, texts, ids};
         state.paragraph(sink);
         const std::uint64_t count =
-            stand_alone ? sink.characters : core::character_count(text.view());
+            stand_alone ? sink.characters() : core::character_count(text.view());
         if (count == 0) {
           if (++empty == kEmptyParagraphLimit)
             throw Error(Error::Code::invalid_argument, "the dictionary composes no characters");
@@ -393,11 +394,7 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
         if (count >= left) {
           // The last paragraph is cut by the Shift-JIS characters.
           std::string shift_jis;
-          if (in_shift_jis) {
-            shift_jis = text.view();
-          } else {
-            for (std::uint32_t id : ids) shift_jis += shift_jis_texts.text(id);
-          }
+          for (std::uint32_t id : ids) shift_jis += shift_jis_texts.text(id);
           paragraph(state.encoded(core::cut_text(shift_jis, left, s.kt, s.tt), encoding));
           return;
         }
