@@ -69,16 +69,34 @@ struct DictionaryData {
       for (std::uint32_t id = 0; id < texts.size(); ++id) {
         converted.clear();
         if (!append_utf8(texts.text(id), converted)) return;
-        utf8->add(converted, texts.characters(id));
+        utf8->add(converted, characters_of(texts.text(id)));
       }
       utf8_ = std::move(utf8);
     });
     return utf8_.get();
   }
+  /// The prepared texts with their characters, made when first asked for.
+  const core::PhraseTexts& counted_texts() const {
+    std::call_once(counted_once_, [this] {
+      const core::PhraseTexts& texts = prepared.texts;
+      auto counted = std::make_unique<core::PhraseTexts>(texts.empty_phrase());
+      for (std::uint32_t id = 0; id < texts.size(); ++id)
+        counted->add(texts.text(id), characters_of(texts.text(id)));
+      counted_ = std::move(counted);
+    });
+    return *counted_;
+  }
 
  private:
+  // Each Shift-JIS character is one character of the text's UTF-8 form too.
+  static std::uint32_t characters_of(std::string_view text) {
+    return static_cast<std::uint32_t>(core::character_count(text));
+  }
+
   mutable std::once_flag utf8_once_;
   mutable std::unique_ptr<const core::PhraseTexts> utf8_;
+  mutable std::once_flag counted_once_;
+  mutable std::unique_ptr<const core::PhraseTexts> counted_;
 };
 
 // A paragraph of a text of characters: each text appended and its number recorded, so that
@@ -135,9 +153,10 @@ struct ComposerState {
     }
     return utf8 ? *utf8 : shift_jis;
   }
-  /// True when text composed from \a texts must still be converted to \a encoding.
+  /// True when text composed from \a texts (UTF-8 ones, or any of the Shift-JIS ones) must
+  /// still be converted to \a encoding.
   bool to_convert(const core::PhraseTexts& texts, Encoding encoding) const {
-    return encoding == Encoding::utf8 && &texts == &composition.texts;
+    return encoding == Encoding::utf8 && &texts != utf8;
   }
   std::string encoded(std::string_view text, Encoding encoding) {
     if (encoding == Encoding::shift_jis) return std::string(text);
@@ -380,7 +399,9 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
         ids.clear();
         // The characters are added up text by text; texts that do not stand alone are only
         // counted whole, in Shift-JIS.
-        const core::PhraseTexts& texts = state.texts_for(encoding);
+        const core::PhraseTexts& chosen = state.texts_for(encoding);
+        const core::PhraseTexts& texts =
+            stand_alone && &chosen == &shift_jis_texts ? dictionary.data().counted_texts() : chosen;
         detail::CountingSink sink{text, texts, ids};
         state.paragraph(sink);
         const std::uint64_t count =

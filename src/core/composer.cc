@@ -1,8 +1,6 @@
 // A dictionary made ready for composing: its filter facts and the texts composing writes.
 #include "core/composer.h"
 
-#include "core/length.h"
-
 namespace mojak::core {
 
 PreparedDictionary prepare_dictionary(LoadedDictionary loaded) {
@@ -14,9 +12,8 @@ PreparedDictionary prepare_dictionary(LoadedDictionary loaded) {
   const std::string_view tt = prepared.settings.tt;
   PhraseTexts& texts = prepared.texts;
   texts = PhraseTexts(static_cast<std::uint32_t>(d.item_count));
-  const auto add = [&texts](std::string_view text) {
-    texts.add(text, static_cast<std::uint32_t>(character_count(text)));
-  };
+  // Composing needs no counts of characters; what counts them makes texts of its own.
+  const auto add = [&texts](std::string_view text) { texts.add(text); };
   for (int i = 0; i < d.item_count; ++i) add(d.item(i));
   add({});
   const auto is_predicate = [&d](int i) {

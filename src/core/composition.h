@@ -23,7 +23,7 @@ struct PreparedDictionary {
   Dictionary dictionary;
   Settings settings;
   FilterFacts facts;
-  /// Every text that composing writes, in the dictionary's Shift-JIS, with its characters.
+  /// Every text that composing writes, in the dictionary's Shift-JIS (without its characters).
   PhraseTexts texts;
   /// No phrase or mark that composition writes holds a line feed.
   bool plain_phrases = false;

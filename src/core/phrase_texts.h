@@ -13,12 +13,12 @@
 
 namespace mojak::core {
 
-/// Every text that composing writes, each with the number of its characters and followed by
-/// kTextSlack readable bytes, so that it can be copied in pieces of that size. For a dictionary
-/// of n items: item i is text i and the empty phrase (what an empty category gives) text n; the
-/// joined form of text t (t ≤ n) is text t + n + 1, and the full-stop mark is text 2n + 2. Only
-/// predicates and the empty phrase are ever joined, so the joined form of any other item is
-/// kept empty.
+/// Every text that composing writes, each with the number of its characters (when they were
+/// given) and followed by kTextSlack readable bytes, so that it can be copied in pieces of that
+/// size. For a dictionary of n items: item i is text i and the empty phrase (what an empty category
+/// gives) text n; the joined form of text t (t ≤ n) is text t + n + 1, and the full-stop mark is
+/// text 2n + 2. Only predicates and the empty phrase are ever joined, so the joined form of any
+/// other item is kept empty.
 class PhraseTexts {
  public:
   explicit PhraseTexts(std::uint32_t item_count = 0) : item_count_(item_count) {}
@@ -27,7 +27,7 @@ class PhraseTexts {
     const std::uint32_t at = entries_[id].offset;
     return std::string_view(bytes_.data() + at, entries_[id + 1].offset - at);
   }
-  /// The characters of text \a id, as it was added.
+  /// The characters of text \a id, as they were given when it was added.
   std::uint32_t characters(std::uint32_t id) const { return entries_[id].characters; }
   /// The number of texts added so far.
   std::uint32_t size() const { return static_cast<std::uint32_t>(entries_.size() - 1); }
@@ -38,7 +38,7 @@ class PhraseTexts {
   std::uint32_t full_stop() const { return 2 * item_count_ + 2; }
 
   /// Appends \a text, of \a characters characters, as the next one.
-  void add(std::string_view text, std::uint32_t characters) {
+  void add(std::string_view text, std::uint32_t characters = 0) {
     bytes_.resize(entries_.back().offset);  // the slack moves behind the new text
     bytes_.append(text);
     entries_.back().characters = characters;
