@@ -65,8 +65,8 @@ struct LoadedRun {
     open_output(run);
     run.output_mode = mode;
   }
-  // What the run does after each sentence, but for the paragraph breaks and the poll.
-  void end_sentence() { core::end_sentence(*run.composition); }
+  // The cooldown decay that follows each sentence.
+  void end_sentence() { run.composition->cooldown.decay(); }
 };
 
 void check_no_allocation(benchmark::State& state, std::size_t before) {
@@ -153,10 +153,7 @@ void BM_Sentence(benchmark::State& state) {
   LoadedRun loaded(static_cast<int>(state.range(0)));
   state.SetLabel(kDictionaryNames[state.range(0)]);
   const std::size_t before = g_allocations;
-  for (auto _ : state) {
-    write_sentence(loaded.run);
-    loaded.end_sentence();
-  }
+  for (auto _ : state) write_sentence(loaded.run);
   check_no_allocation(state, before);
   loaded.run.output_file.flush();
   state.SetItemsProcessed(state.iterations());
@@ -165,10 +162,7 @@ void BM_Sentence(benchmark::State& state) {
   // The same sentences once more, untimed, counting what reaches the console: each phrase and
   // one full-stop mark a sentence.
   LoadedRun counting(static_cast<int>(state.range(0)), console::OutputMode::ScreenOnly);
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-    write_sentence(counting.run);
-    counting.end_sentence();
-  }
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) write_sentence(counting.run);
   const double phrases = static_cast<double>(counting.platform.console_writes - state.iterations());
   state.counters["phrases"] = benchmark::Counter(phrases, benchmark::Counter::kIsRate);
 }
@@ -186,8 +180,7 @@ void BM_Load(benchmark::State& state) {
   }
   for (auto _ : state) {
     MemorySource source(bytes);
-    PreparedDictionary prepared =
-        prepare_dictionary(load_dictionary(source, [](const DirectiveWarning&) {}));
+    PreparedDictionary prepared = load_and_prepare(source, [](const DirectiveWarning&) {});
     benchmark::DoNotOptimize(prepared.dictionary.item_count);
   }
 }

@@ -96,7 +96,6 @@ TEST(Floor, PicksWhatTheComposerPicks) {
     bench::Floor floor(*prepared, c.seed);
     for (int i = 0; i < c.sentences; ++i) {
       compose_sentence(composition, recorder);
-      end_sentence(composition);
       floor.sentence();
     }
     EXPECT_EQ(floor.pick_hash(), recorder.hash);

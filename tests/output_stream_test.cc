@@ -79,7 +79,7 @@ TEST(FileStream, APhraseWithALineFeedStillGetsItsCR) {
   s.jt = 100;  // the predicate is tp
   s.bm = 0;    // no sentence end
   s.kt.assign(1, '.');
-  use_dictionary(run, std::move(loaded));
+  use_dictionary(run, prepare_dictionary(std::move(loaded)));
   run.output_file.open(platform.open_append("out"));
   run.output_mode = console::OutputMode::FileOnly;
   EXPECT_FALSE(run.plain_phrases);

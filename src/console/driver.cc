@@ -1,5 +1,7 @@
 // The run: start-up, the composition loop, and the ending.
+#include <csignal>
 #include <new>
+#include <optional>
 
 #include "console/file_messages.h"
 #include "console/files.h"
@@ -64,72 +66,99 @@ void start_up(Run& run, const std::vector<std::string>& arguments) {
   if (!s.screen_off && !s.file_off) run.output_mode = OutputMode::ScreenAndFile;
 }
 
+// What the run does after every sentence, in this order: the file's sentence end; at a
+// paragraph's end its line feeds, the file's paragraph end, the progress mark and the paragraph
+// limit; then, unless the platform says that nothing is pending, the screen flushed, a signal,
+// a stop and the key. False when composition ends here.
+bool after_sentence(Run& run, const volatile std::sig_atomic_t* pending, bool paragraph_ends) {
+  RunSettings& s = run.settings;
+  if (!run.output_file.end_sentence()) fatal_error(run, messages::kWriteFailed);
+  if (paragraph_ends) {
+    put_text(run, "\n\n");
+    if (!run.output_file.end_paragraph()) fatal_error(run, messages::kWriteFailed);
+    if (s.screen_off) run.platform.write_stdout(".");
+    if (s.paragraph_limit != 0 && --s.paragraph_limit <= 0) return false;
+  }
+  if (pending != nullptr && *pending == 0) return true;  // the calls below would do nothing
+  run.platform.flush_screen();
+  end_if_signalled(run);
+  // A stopped run may never be continued: what the screen has shown is in the file first.
+  if (run.platform.stop_pending() && !run.output_file.flush())
+    fatal_error(run, messages::kWriteFailed);
+  return !run.platform.key_pressed();
+}
+
 // Where the composer's texts go: put_phrase's way, to the places the output mode names.
 struct RunSink {
   Run& run;
   const core::PhraseTexts& texts;
+  const volatile std::sig_atomic_t* pending;
   void phrase(std::uint32_t id) { put_phrase(run, texts.text(id)); }
+  bool end_sentence(bool paragraph_ends) { return after_sentence(run, pending, paragraph_ends); }
 };
 
 // Into the file alone, when no text holds a line feed: each text is copied from the prepared
-// texts straight into the file's block.
+// texts straight into the file's block. The appender hands the block back to the stream for
+// what is done after each sentence, and takes it again for the next.
 struct FileSink {
-  FileStream::Appender file;
+  Run& run;
   const core::PhraseTexts& texts;
+  const volatile std::sig_atomic_t* pending;
+  std::optional<FileStream::Appender> file{std::in_place, run.output_file};
   void phrase(std::uint32_t id) {
     static_assert(core::kTextSlack >= FileStream::kPieceSize);
-    file.append(texts.text(id));
+    file->append(texts.text(id));
+  }
+  bool end_sentence(bool paragraph_ends) {
+    file.reset();
+    if (!after_sentence(run, pending, paragraph_ends)) return false;
+    file.emplace(run.output_file);
+    return true;
   }
 };
-
-void compose(Run& run) {
-  RunSettings& s = run.settings;
-  int sentences = 0;
-  run.platform.enter_composition_mode();
-  const volatile std::sig_atomic_t* pending = run.platform.pending_flag();
-  for (;;) {
-    write_sentence(run);
-    if (++sentences == s.sn) {
-      put_text(run, "\n\n");
-      if (!run.output_file.end_paragraph()) fatal_error(run, messages::kWriteFailed);
-      sentences = 0;
-      if (s.screen_off) run.platform.write_stdout(".");
-      if (s.paragraph_limit != 0 && --s.paragraph_limit <= 0) return;
-    }
-    core::end_sentence(*run.composition);               // every counter above 0 drops by one
-    if (pending != nullptr && *pending == 0) continue;  // the calls below would do nothing
-    run.platform.flush_screen();
-    end_if_signalled(run);
-    // A stopped run may never be continued: what the screen has shown is in the file first.
-    if (run.platform.stop_pending() && !run.output_file.flush())
-      fatal_error(run, messages::kWriteFailed);
-    if (run.platform.key_pressed()) return;
-  }
-}
 
 // One function for each sink, each with everything it calls inlined into it: the picks, the
 // checks and the copies of a sentence. Link-time optimisation would otherwise leave them out
 // of line once the whole program's inlining has used up its room, at a seventh more
 // instructions a sentence.
-[[gnu::noinline, gnu::flatten]] void compose_into_file(Run& run) {
+template <class Sink>
+[[gnu::noinline, gnu::flatten]] void compose_paragraphs(Run& run,
+                                                        const volatile std::sig_atomic_t* pending) {
   core::Composition& c = *run.composition;
-  FileSink sink{FileStream::Appender(run.output_file), c.texts};
+  Sink sink{run, c.texts, pending};
+  while (core::compose_paragraph(c, sink)) {
+  }
+}
+
+template <class Sink>
+[[gnu::noinline, gnu::flatten]] void compose_one_sentence(Run& run) {
+  core::Composition& c = *run.composition;
+  Sink sink{run, c.texts, nullptr};
   core::compose_sentence(c, sink);
 }
 
-[[gnu::noinline, gnu::flatten]] void compose_into_places(Run& run) {
-  core::Composition& c = *run.composition;
-  RunSink sink{run, c.texts};
-  core::compose_sentence(c, sink);
+// Into the file alone by the fastest way when the output mode and the texts allow it.
+bool into_file_alone(const Run& run) {
+  return run.output_mode == OutputMode::FileOnly && run.plain_phrases;
+}
+
+void compose(Run& run) {
+  run.platform.enter_composition_mode();
+  const volatile std::sig_atomic_t* pending = run.platform.pending_flag();
+  if (into_file_alone(run)) {
+    compose_paragraphs<FileSink>(run, pending);
+  } else {
+    compose_paragraphs<RunSink>(run, pending);
+  }
 }
 
 }  // namespace
 
 void write_sentence(Run& run) {
-  if (run.output_mode == OutputMode::FileOnly && run.plain_phrases) {
-    compose_into_file(run);
+  if (into_file_alone(run)) {
+    compose_one_sentence<FileSink>(run);
   } else {
-    compose_into_places(run);
+    compose_one_sentence<RunSink>(run);
   }
   if (!run.output_file.end_sentence()) fatal_error(run, messages::kWriteFailed);
 }

@@ -7,7 +7,7 @@
 
 #include "console/file_messages.h"
 #include "console/run.h"
-#include "core/loader.h"
+#include "core/composition.h"
 #include "mojak/mojak.h"
 
 namespace mojak::console {
@@ -96,9 +96,9 @@ std::unique_ptr<core::ByteSource> open_dictionary(Run& run) {
 }
 
 void load_dictionary(Run& run, std::unique_ptr<core::ByteSource> source) {
-  core::LoadedDictionary loaded;
+  core::PreparedDictionary prepared;
   try {
-    loaded = core::load_dictionary(*source, [&run](const core::DirectiveWarning& refused) {
+    prepared = core::load_and_prepare(*source, [&run](const core::DirectiveWarning& refused) {
       warn_refused(run, refused.text);
     });
   } catch (const core::ConversionError& error) {
@@ -109,16 +109,15 @@ void load_dictionary(Run& run, std::unique_ptr<core::ByteSource> source) {
   }
   source.reset();  // closes the dictionary file
 
-  run.platform.write_stdout(std::to_string(loaded.dictionary.item_count));
+  run.platform.write_stdout(std::to_string(prepared.dictionary.item_count));
   run.platform.write_stdout(messages::kCountReport);
 
-  use_dictionary(run, std::move(loaded));
+  use_dictionary(run, std::move(prepared));
 }
 
-void use_dictionary(Run& run, core::LoadedDictionary loaded) {
-  static_cast<core::Settings&>(run.settings) = loaded.settings;
-  run.prepared =
-      std::make_unique<core::PreparedDictionary>(core::prepare_dictionary(std::move(loaded)));
+void use_dictionary(Run& run, core::PreparedDictionary prepared) {
+  static_cast<core::Settings&>(run.settings) = prepared.settings;
+  run.prepared = std::make_unique<core::PreparedDictionary>(std::move(prepared));
   run.composition = std::make_unique<core::Composition>(*run.prepared, run.seed);
   run.plain_phrases = run.prepared->plain_phrases;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/loader.h"
+#include "core/composition.h"
 #include "platform/platform.h"
 
 namespace mojak::console {
@@ -18,9 +18,9 @@ std::unique_ptr<core::ByteSource> open_dictionary(Run& run);
 /// prepares the run's composition; a refused directive line is shown with a warning as it is
 /// read, and a dictionary that cannot be loaded ends the run.
 void load_dictionary(Run& run, std::unique_ptr<core::ByteSource> source);
-/// Makes \a loaded the run's dictionary, with its settings, and starts the composition from it
-/// with the run's seed.
-void use_dictionary(Run& run, core::LoadedDictionary loaded);
+/// Makes \a prepared the run's dictionary, with its settings, and starts the composition from
+/// it with the run's seed.
+void use_dictionary(Run& run, core::PreparedDictionary prepared);
 /// Settles the output file's name (asking for it unless given) and opens it for appending.
 void open_output(Run& run);
 

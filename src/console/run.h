@@ -44,8 +44,9 @@ struct Run {
   FileStream output_file;
 };
 
-/// Composes one sentence into the places that the run's OutputMode names; a failed write to the
-/// output file ends the run.
+/// Composes one sentence into the places that the run's OutputMode names, as composition does
+/// but without what it does after a sentence other than the file's sentence end; a failed
+/// write to the output file ends the run.
 void write_sentence(Run& run);
 
 /// Runs the whole program; \a arguments holds the program name first. Returns the exit status.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "core/byte_source.h"
 #include "core/checker.h"
@@ -39,48 +40,90 @@ bool ends_open(std::string_view text) {
 
 }  // namespace
 
+// Appends the UTF-8 form of the Shift-JIS \a text to \a out: every conversion of composed
+// text goes through here. False when this system cannot convert.
+bool append_utf8(std::string_view text, std::string& out) {
+  thread_local core::Utf8Converter converter;
+  if (!converter.available()) return false;
+  converter.convert(text, out);
+  return true;
+}
+
 struct DictionaryData {
   std::string name;
   core::PreparedDictionary prepared;
   std::vector<Warning> warnings;
+  /// No text ends with a lead byte that the next one could complete: each text then converts
+  /// and counts alone as it does within any text composed of it. When one does, only whole
+  /// texts are counted and converted.
+  bool texts_stand_alone = false;
 
-  /// The prepared texts in UTF-8, each converted once, when first asked for. Null when this
-  /// system cannot convert, or when a text ends with a lead byte that the next one could
-  /// complete: only whole texts then give what converting them one by one gives.
+  /// The prepared texts in UTF-8, each converted once, when first asked for, with its
+  /// characters. Null when this system cannot convert, or when the texts do not stand alone.
   const core::PhraseTexts* utf8_texts() const {
     std::call_once(utf8_once_, [this] {
-      core::Utf8Converter converter;
       const core::PhraseTexts& texts = prepared.texts;
-      if (!converter.available()) return;
-      for (std::uint32_t id = 0; id < texts.size(); ++id)
-        if (ends_open(texts.text(id))) return;
+      if (!texts_stand_alone) return;
       auto utf8 = std::make_unique<core::PhraseTexts>(texts.empty_phrase());
       std::string converted;
       for (std::uint32_t id = 0; id < texts.size(); ++id) {
         converted.clear();
-        converter.convert(texts.text(id), converted);
-        utf8->add(converted);
+        if (!append_utf8(texts.text(id), converted)) return;
+        utf8->add(converted, characters_of(texts.text(id)));
       }
       utf8_ = std::move(utf8);
     });
     return utf8_.get();
   }
+  /// The prepared texts with their characters, made when first asked for.
+  const core::PhraseTexts& counted_texts() const {
+    std::call_once(counted_once_, [this] {
+      const core::PhraseTexts& texts = prepared.texts;
+      auto counted = std::make_unique<core::PhraseTexts>(texts.empty_phrase());
+      for (std::uint32_t id = 0; id < texts.size(); ++id)
+        counted->add(texts.text(id), characters_of(texts.text(id)));
+      counted_ = std::move(counted);
+    });
+    return *counted_;
+  }
 
  private:
+  // Each Shift-JIS character is one character of the text's UTF-8 form too.
+  static std::uint32_t characters_of(std::string_view text) {
+    return static_cast<std::uint32_t>(core::character_count(text));
+  }
+
   mutable std::once_flag utf8_once_;
   mutable std::unique_ptr<const core::PhraseTexts> utf8_;
+  mutable std::once_flag counted_once_;
+  mutable std::unique_ptr<const core::PhraseTexts> counted_;
 };
 
-// Appends each text in Shift-JIS and in UTF-8 at once.
-struct TwoSink {
-  core::TextBuffer& shift_jis;
-  core::TextBuffer& utf8;
-  const core::PhraseTexts& shift_jis_texts;
-  const core::PhraseTexts& utf8_texts;
+// A paragraph of a text of characters: each text appended and its number recorded, so that
+// its characters can be added up and the last paragraph rebuilt in Shift-JIS for its cut.
+struct CountingSink {
+  core::TextBuffer& text;
+  const core::PhraseTexts& texts;
+  std::vector<std::uint32_t>& ids;
   void phrase(std::uint32_t id) {
-    shift_jis.append(shift_jis_texts.text(id));
-    utf8.append(utf8_texts.text(id));
+    text.append(texts.text(id));
+    ids.push_back(id);
   }
+  bool end_sentence(bool) { return true; }
+  std::uint64_t characters() const {
+    std::uint64_t n = 0;
+    for (std::uint32_t id : ids) n += texts.characters(id);
+    return n;
+  }
+};
+
+// Sentences until \a left of them are written.
+struct CountdownSink {
+  core::TextBuffer& text;
+  const core::PhraseTexts& texts;
+  std::uint64_t& left;
+  void phrase(std::uint32_t id) { text.append(texts.text(id)); }
+  bool end_sentence(bool) { return --left > 0; }
 };
 
 struct ComposerState {
@@ -89,39 +132,50 @@ struct ComposerState {
 
   // Each with all it calls inlined into it: the picks, the checks and the copies of a
   // sentence, which link-time optimisation would otherwise leave out of line.
+  template <class Sink>
+  [[gnu::flatten]] void sentence(Sink& sink) {
+    core::compose_sentence(composition, sink);
+  }
+  template <class Sink>
+  [[gnu::flatten]] bool paragraph(Sink& sink) {
+    return core::compose_paragraph(composition, sink);
+  }
 
-  /// The next sentence, appended to \a text: in UTF-8 from \a utf8 when that is given (see
-  /// DictionaryData::utf8_texts), in Shift-JIS otherwise.
-  [[gnu::flatten]] void sentence(core::TextBuffer& text, const core::PhraseTexts* utf8 = nullptr) {
-    core::BufferSink sink{text, utf8 ? *utf8 : composition.texts};
-    core::compose_sentence(composition, sink);
-    core::end_sentence(composition);
+  /// The texts to compose \a encoding from: the dictionary's Shift-JIS ones, or for UTF-8 its
+  /// texts converted, once as many bytes have been converted after composing as they hold (a
+  /// short text is converted whole rather than the dictionary first), and if they stand alone.
+  const core::PhraseTexts& texts_for(Encoding encoding) {
+    const core::PhraseTexts& shift_jis = composition.texts;
+    if (encoding == Encoding::shift_jis) return shift_jis;
+    if (!utf8 && !utf8_asked && converted >= shift_jis.bytes()) {
+      utf8_asked = true;
+      utf8 = dictionary.data().utf8_texts();
+    }
+    return utf8 ? *utf8 : shift_jis;
   }
-  /// The next sentence appended to \a shift_jis, and in UTF-8 from \a utf8 to \a utf8_text.
-  [[gnu::flatten]] void sentence(core::TextBuffer& shift_jis, core::TextBuffer& utf8_text,
-                                 const core::PhraseTexts& utf8) {
-    TwoSink sink{shift_jis, utf8_text, composition.texts, utf8};
-    core::compose_sentence(composition, sink);
-    core::end_sentence(composition);
-  }
-  /// The UTF-8 texts to compose from for \a encoding, or null: Shift-JIS, or a text that
-  /// only converts whole.
-  const core::PhraseTexts* utf8_for(Encoding encoding) const {
-    return encoding == Encoding::utf8 ? dictionary.data().utf8_texts() : nullptr;
+  /// True when text composed from \a texts (UTF-8 ones, or any of the Shift-JIS ones) must
+  /// still be converted to \a encoding.
+  bool to_convert(const core::PhraseTexts& texts, Encoding encoding) const {
+    return encoding == Encoding::utf8 && &texts != utf8;
   }
   std::string encoded(std::string_view text, Encoding encoding) {
     if (encoding == Encoding::shift_jis) return std::string(text);
-    if (!converter) converter.emplace();
-    if (!converter->available())
+    std::string utf8_text;
+    if (!append_utf8(text, utf8_text))
       throw Error(Error::Code::invalid_argument, "this system cannot convert CP932 to UTF-8");
-    std::string utf8;
-    converter->convert(text, utf8);
-    return utf8;
+    converted += text.size();
+    return utf8_text;
+  }
+  /// \a text, composed from \a texts, in \a encoding.
+  std::string result(std::string_view text, const core::PhraseTexts& texts, Encoding encoding) {
+    return to_convert(texts, encoding) ? encoded(text, encoding) : std::string(text);
   }
 
   Dictionary dictionary;
   core::Composition composition;
-  std::optional<core::Utf8Converter> converter;
+  const core::PhraseTexts* utf8 = nullptr;
+  bool utf8_asked = false;
+  std::size_t converted = 0;  // bytes of Shift-JIS converted to UTF-8 after composing
 };
 
 }  // namespace detail
@@ -163,15 +217,34 @@ std::string file_bytes(const std::string& path) {
 Dictionary::Dictionary(std::shared_ptr<const detail::DictionaryData> data)
     : data_(std::move(data)) {}
 
-Dictionary Dictionary::parse(std::string_view bytes, const std::string& name,
-                             DictionaryEncoding encoding) {
-  core::MemorySource source(bytes);
+namespace {
+
+// A source that remembers why a read failed, which otherwise only ends the file.
+class CheckedSource : public core::ByteSource {
+ public:
+  explicit CheckedSource(core::ByteSource& source) : source_(source) {}
+  long read(char* buffer, std::size_t size) override {
+    const long n = source_.read(buffer, size);
+    if (n < 0) error_ = errno;
+    return n;
+  }
+  int error() const { return error_; }
+
+ private:
+  core::ByteSource& source_;
+  int error_ = 0;
+};
+
+// Loads and prepares the dictionary that \a source holds, reading no further than its seventh
+// section's end; \a name stands for it in warnings and errors.
+std::shared_ptr<detail::DictionaryData> load_data(core::ByteSource& source, const std::string& name,
+                                                  DictionaryEncoding encoding) {
   auto data = std::make_shared<detail::DictionaryData>();
   data->name = name;
-  core::LoadedDictionary loaded;
+  CheckedSource checked(source);
   try {
-    loaded = core::load_dictionary(
-        source,
+    data->prepared = core::load_and_prepare(
+        checked,
         [&data, &name](const core::DirectiveWarning& refused) {
           std::string_view line = refused.text;
           if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
@@ -179,14 +252,31 @@ Dictionary Dictionary::parse(std::string_view bytes, const std::string& name,
         },
         encoding);
   } catch (const Error& error) {
+    // A failed read ends the file early: what it ends with is no fault of the dictionary.
+    if (checked.error() != 0)
+      throw Error(Error::Code::cannot_read, std::strerror(checked.error()), name);
     throw Error(error.code(), error.message(), name, error.line());
   }
-  data->prepared = core::prepare_dictionary(std::move(loaded));
-  return Dictionary(std::move(data));
+  const core::PhraseTexts& texts = data->prepared.texts;
+  data->texts_stand_alone = true;
+  for (std::uint32_t id = 0; id < texts.size() && data->texts_stand_alone; ++id)
+    data->texts_stand_alone = !detail::ends_open(texts.text(id));
+  return data;
+}
+
+}  // namespace
+
+Dictionary Dictionary::parse(std::string_view bytes, const std::string& name,
+                             DictionaryEncoding encoding) {
+  core::MemorySource source(bytes);
+  return Dictionary(load_data(source, name, encoding));
 }
 
 Dictionary Dictionary::load(const std::string& path, DictionaryEncoding encoding) {
-  return parse(file_bytes(path), path, encoding);
+  // Read as a stream: a pipe that stays open after the seventh section's end holds nothing up.
+  std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
+  if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+  return Dictionary(load_data(*source, path, encoding));
 }
 
 CheckReport check_dictionary(const std::string& path, DictionaryEncoding encoding) {
@@ -245,16 +335,18 @@ Composer& Composer::operator=(Composer&&) noexcept = default;
 
 std::string Composer::sentence(Encoding encoding) {
   core::TextBuffer text;
-  const core::PhraseTexts* utf8 = state_->utf8_for(encoding);
-  state_->sentence(text, utf8);
-  return utf8 ? std::string(text.view()) : state_->encoded(text.view(), encoding);
+  const core::PhraseTexts& texts = state_->texts_for(encoding);
+  core::BufferSink sink{text, texts};
+  state_->sentence(sink);
+  return state_->result(text.view(), texts, encoding);
 }
 
 std::string Composer::paragraph(Encoding encoding) {
   core::TextBuffer text;
-  const core::PhraseTexts* utf8 = state_->utf8_for(encoding);
-  for (int i = 0; i < state_->composition.settings.sn; ++i) state_->sentence(text, utf8);
-  return utf8 ? std::string(text.view()) : state_->encoded(text.view(), encoding);
+  const core::PhraseTexts& texts = state_->texts_for(encoding);
+  core::BufferSink sink{text, texts};
+  state_->paragraph(sink);
+  return state_->result(text.view(), texts, encoding);
 }
 
 const Dictionary& Composer::dictionary() const { return state_->dictionary; }
@@ -264,53 +356,56 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
   if (length.count() == 0)
     throw Error(Error::Code::invalid_argument, "a text's length must be at least 1");
   detail::ComposerState state(dictionary, seed);
-  // Composed from UTF-8 texts, a paragraph is handed over as it is; composed in Shift-JIS, it
-  // is converted first when UTF-8 is asked for.
-  const core::PhraseTexts* utf8 = state.utf8_for(encoding);
-  const auto emit = [&](const core::TextBuffer& text) {
-    if (utf8 || encoding == Encoding::shift_jis) {
-      paragraph(text.view());
-    } else {
+  // A paragraph composed from texts in the encoding asked for is handed over as it is; one
+  // composed in Shift-JIS is converted first when UTF-8 is asked for.
+  const auto emit = [&](const core::TextBuffer& text, const core::PhraseTexts& texts) {
+    if (state.to_convert(texts, encoding)) {
       paragraph(state.encoded(text.view(), encoding));
+    } else {
+      paragraph(text.view());
     }
   };
-  const std::uint64_t sn = static_cast<std::uint64_t>(state.composition.settings.sn);
   core::TextBuffer text;
   switch (length.unit()) {
     case Length::Unit::paragraphs:
       for (std::uint64_t p = 0; p < length.count(); ++p) {
         text.clear();
-        for (std::uint64_t i = 0; i < sn; ++i) state.sentence(text, utf8);
-        emit(text);
+        const core::PhraseTexts& texts = state.texts_for(encoding);
+        core::BufferSink sink{text, texts};
+        state.paragraph(sink);
+        emit(text, texts);
       }
       return;
     case Length::Unit::sentences:
       for (std::uint64_t left = length.count(); left > 0;) {
         text.clear();
-        for (std::uint64_t i = 0; i < sn && left > 0; ++i, --left) state.sentence(text, utf8);
-        emit(text);
+        const core::PhraseTexts& texts = state.texts_for(encoding);
+        detail::CountdownSink sink{text, texts, left};
+        state.paragraph(sink);
+        emit(text, texts);
       }
       return;
     case Length::Unit::chars: {
       const core::Settings& s = state.composition.settings;
+      const core::PhraseTexts& shift_jis_texts = state.composition.texts;
+      const bool stand_alone = dictionary.data().texts_stand_alone;
       // A dictionary may compose nothing at all (every slot it can fill empty, and no full
       // stop); a long run of empty paragraphs shows it, where waiting would never end.
       constexpr int kEmptyParagraphLimit = 1000;
       int empty = 0;
-      // The characters are counted, and the last paragraph cut, in Shift-JIS; a paragraph
-      // composed from UTF-8 texts is composed in Shift-JIS alongside.
-      core::TextBuffer shift_jis;
+      std::vector<std::uint32_t> ids;
       for (std::uint64_t left = length.count(); left > 0;) {
-        shift_jis.clear();
         text.clear();
-        for (std::uint64_t i = 0; i < sn; ++i) {
-          if (utf8) {
-            state.sentence(shift_jis, text, *utf8);
-          } else {
-            state.sentence(shift_jis);
-          }
-        }
-        const std::uint64_t count = core::character_count(shift_jis.view());
+        ids.clear();
+        // The characters are added up text by text; texts that do not stand alone are only
+        // counted whole, in Shift-JIS.
+        const core::PhraseTexts& chosen = state.texts_for(encoding);
+        const core::PhraseTexts& texts =
+            stand_alone && &chosen == &shift_jis_texts ? dictionary.data().counted_texts() : chosen;
+        detail::CountingSink sink{text, texts, ids};
+        state.paragraph(sink);
+        const std::uint64_t count =
+            stand_alone ? sink.characters() : core::character_count(text.view());
         if (count == 0) {
           if (++empty == kEmptyParagraphLimit)
             throw Error(Error::Code::invalid_argument, "the dictionary composes no characters");
@@ -318,11 +413,14 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
         }
         empty = 0;
         if (count >= left) {
-          paragraph(state.encoded(core::cut_text(shift_jis.view(), left, s.kt, s.tt), encoding));
+          // The last paragraph is cut by the Shift-JIS characters.
+          std::string shift_jis;
+          for (std::uint32_t id : ids) shift_jis += shift_jis_texts.text(id);
+          paragraph(state.encoded(core::cut_text(shift_jis, left, s.kt, s.tt), encoding));
           return;
         }
         left -= count;
-        emit(utf8 ? text : shift_jis);
+        emit(text, texts);
       }
       return;
     }

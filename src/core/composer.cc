@@ -12,8 +12,10 @@ PreparedDictionary prepare_dictionary(LoadedDictionary loaded) {
   const std::string_view tt = prepared.settings.tt;
   PhraseTexts& texts = prepared.texts;
   texts = PhraseTexts(static_cast<std::uint32_t>(d.item_count));
-  for (int i = 0; i < d.item_count; ++i) texts.add(d.item(i));
-  texts.add({});
+  // Composing needs no counts of characters; what counts them makes texts of its own.
+  const auto add = [&texts](std::string_view text) { texts.add(text); };
+  for (int i = 0; i < d.item_count; ++i) add(d.item(i));
+  add({});
   const auto is_predicate = [&d](int i) {
     for (PhraseCategory c : {PhraseCategory::TransitivePredicate, PhraseCategory::NounPredicate})
       if (i >= d.category_first[index_of(c)] && i <= d.category_last[index_of(c)]) return true;
@@ -21,21 +23,27 @@ PreparedDictionary prepare_dictionary(LoadedDictionary loaded) {
   };
   for (int i = 0; i <= d.item_count; ++i) {
     if (i < d.item_count && !is_predicate(i)) {
-      texts.add({});
+      add({});
       continue;
     }
     PhraseBuffer joined;
     if (i < d.item_count) joined.assign(d.item(i));
     join_in_place(joined, i < d.item_count ? prepared.facts.items[i].join_rule : 0, tt);
-    texts.add(joined.view());
+    add(joined.view());
   }
-  texts.add(prepared.settings.kt);
+  add(prepared.settings.kt);
   // A written phrase is an item, an item joined with a join rule's ending and the comma mark,
   // or the full-stop mark.
   prepared.plain_phrases = !prepared.dictionary.holds_line_feed() &&
                            prepared.settings.tt.find('\n') == std::string::npos &&
                            prepared.settings.kt.find('\n') == std::string::npos;
   return prepared;
+}
+
+PreparedDictionary load_and_prepare(ByteSource& source,
+                                    const std::function<void(const DirectiveWarning&)>& refused,
+                                    DictionaryEncoding encoding) {
+  return prepare_dictionary(load_dictionary(source, refused, encoding));
 }
 
 }  // namespace mojak::core

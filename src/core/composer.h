@@ -1,64 +1,17 @@
-// The composer: a prepared dictionary, and the state of one text composed from it (generator,
-// cooldown counters, filter memory, the phrase written last), with the picks and the sentence
-// template that hands a sink the number of each text to write.
+// The composer: the sentence template and the paragraph, over a sink that is handed the number
+// of each text to write; the one composing path of every program.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "core/cooldown.h"
-#include "core/dictionary.h"
-#include "core/filters.h"
-#include "core/loader.h"
+#include "core/composition.h"
 #include "core/phrase_texts.h"
+#include "core/picker.h"
 #include "core/random.h"
 #include "core/settings.h"
-#include "core/text.h"
 
 namespace mojak::core {
-
-/// A dictionary ready for composing: its phrases, the settings its directives made, and what
-/// the filters and the join know of each phrase. It never changes, so several compositions
-/// may share one.
-struct PreparedDictionary {
-  Dictionary dictionary;
-  Settings settings;
-  FilterFacts facts;
-  /// Every text that composing writes, in the dictionary's Shift-JIS.
-  PhraseTexts texts;
-  /// No phrase or mark that composition writes holds a line feed.
-  bool plain_phrases = false;
-};
-
-/// Works out the filter facts of a loaded dictionary for its comma mark.
-PreparedDictionary prepare_dictionary(LoadedDictionary loaded);
-
-/// The state of one text: everything that the seed and the draws so far decide.
-struct Composition {
-  Composition(const PreparedDictionary& prepared, std::uint32_t seed)
-      : dictionary(prepared.dictionary),
-        settings(prepared.settings),
-        facts(prepared.facts),
-        texts(prepared.texts),
-        current(prepared.texts.empty_phrase()) {
-    random.state = seed;
-  }
-  Composition(const Composition&) = delete;
-  Composition& operator=(const Composition&) = delete;
-
-  const Dictionary& dictionary;
-  const Settings& settings;
-  const FilterFacts& facts;
-  const PhraseTexts& texts;
-  RandomGenerator random;
-  CooldownCounters cooldown;
-  FilterMemory filters;
-  /// The text picked or joined last, by its number in texts: the empty phrase before the
-  /// first pick.
-  std::uint32_t current;
-  /// What the checks of the next pick know of it, as the phrase before.
-  PreviousFacts current_facts{};
-};
 
 /// The clause count that the draw \a k (the fraction k / 32768) gives between \a mn and \a mx:
 /// (mx - mn + 1) k / 32768 + mn, truncated toward zero and made positive; when \a mx is below
@@ -69,65 +22,6 @@ inline int clause_count(int mn, int mx, int k) {
   const int count = ((mx - mn + 1) * k + mn * 32768) / 32768;
   const int positive = count < 0 ? -count : count;
   return positive < 1 ? 1 : positive;
-}
-
-/// What is done after every sentence: each cooldown counter above zero drops by one, unless the
-/// repetition check is off.
-inline void end_sentence(Composition& c) {
-  if (c.settings.rc != 0) c.cooldown.decay();
-}
-
-}  // namespace mojak::core
-
-#include "core/picker.h"
-
-namespace mojak::core {
-
-/// Picks a phrase of \a category as the current one and returns its text's number: draws an
-/// item, and draws again while the item drawn is in cooldown (lowering its counter) or the
-/// filters refuse it. An empty category yields the empty phrase, without a draw.
-template <PhraseCategory category>
-inline std::uint32_t pick_prepared(Composition& c, RandomGenerator& random) {
-  constexpr int k = index_of(category);
-  const Dictionary& d = c.dictionary;
-  begin_pick(c.filters);
-  const int size = d.category_size[k];
-  if (size <= 0) {
-    c.current = c.texts.empty_phrase();
-    c.current_facts = {};
-    return c.current;
-  }
-  const int first = d.category_first[k];
-  const PreviousFacts before = c.current_facts;
-  const bool particles_unavoidable = c.facts.particles_unavoidable[k];
-  for (;;) {
-    const int i = first + static_cast<int>((static_cast<long>(random_next(random)) * size) >> 15);
-    if (c.cooldown.above_zero(i)) {
-      c.cooldown.lower(i);
-      continue;
-    }
-    const ItemFacts& item = c.facts.items[static_cast<std::size_t>(i)];
-    if (!check_facts(c.filters, category, item.candidate, before, particles_unavoidable)) continue;
-    c.cooldown.set(i, static_cast<std::uint8_t>(d.cooldown_span[k]));
-    c.current = static_cast<std::uint32_t>(i);
-    c.current_facts = item.as_previous;
-    return c.current;
-  }
-}
-
-/// pick_prepared() drawing from the composition's own generator.
-template <PhraseCategory category>
-inline std::uint32_t pick_prepared(Composition& c) {
-  return pick_prepared<category>(c, c.random);
-}
-
-/// Turns the current phrase, a predicate or the empty phrase, into its continuative form
-/// followed by the comma mark, and returns that text's number.
-inline std::uint32_t continuative_join(Composition& c) {
-  c.current_facts = c.current < c.facts.items.size() ? c.facts.items[c.current].joined_as_previous
-                                                     : c.facts.empty_joined_as_previous;
-  c.current = c.texts.joined(c.current);
-  return c.current;
 }
 
 namespace detail {
@@ -168,7 +62,8 @@ void compose_clause(Composition& c, Sink& sink, RandomGenerator& random, bool la
 
 }  // namespace detail
 
-/// Composes one sentence, handing its phrases to \a sink; end_sentence() follows it.
+/// Composes one sentence, handing its texts to sink.phrase(id) one by one; then every cooldown
+/// counter above zero drops by one, unless the repetition check is off.
 template <class Sink>
 void compose_sentence(Composition& c, Sink& sink) {
   // The generator is held apart while the sentence is composed: the sink's writes are bytes,
@@ -180,13 +75,28 @@ void compose_sentence(Composition& c, Sink& sink) {
   for (int clause = 1; clause <= count; ++clause)
     detail::compose_clause(c, sink, random, clause == count, force_subject);
   c.random = random;
+  if (c.settings.rc != 0) c.cooldown.decay();
 }
 
-/// A sink that appends every text to a text buffer.
+/// Composes one paragraph, the settings' sn sentences. After each sentence the sink is told,
+/// by sink.end_sentence(paragraph_ends), and answers whether to go on: false stops the
+/// paragraph there. Returns false when it was stopped.
+template <class Sink>
+bool compose_paragraph(Composition& c, Sink& sink) {
+  const int sentences = c.settings.sn;
+  for (int sentence = 1; sentence <= sentences; ++sentence) {
+    compose_sentence(c, sink);
+    if (!sink.end_sentence(sentence == sentences)) return false;
+  }
+  return true;
+}
+
+/// A sink that appends every text to a text buffer, and composes whole paragraphs.
 struct BufferSink {
   TextBuffer& text;
   const PhraseTexts& texts;
   void phrase(std::uint32_t id) { text.append(texts.text(id)); }
+  bool end_sentence(bool) { return true; }
 };
 
 }  // namespace mojak::core

@@ -1,7 +1,6 @@
 // The phrase picker and the continuative join.
 #include "core/picker.h"
 
-#include "core/composer.h"
 #include "core/filters.h"
 
 namespace mojak::core {
