@@ -1,7 +1,5 @@
 // The WebAssembly module's face to the page: a few C functions over the library's public API.
 // Texts are composed in Shift-JIS, the dictionary's own bytes; the page converts them to UTF-8.
-#include <errno.h>
-#include <iconv.h>
 #include <mojak/mojak.h>
 
 #include <cstddef>
@@ -71,18 +69,5 @@ bool mojak_web_compose(const mojak::Dictionary* dictionary, int unit, std::uint3
     return false;
   }
 }
-
-// Emscripten's C library has no converter for code page 932, so the library's iconv_open fails
-// in this module whatever is linked; these stand-ins, which fail alike, keep the C library's
-// tables of other character sets (140 KB) out of the module.
-iconv_t iconv_open(const char*, const char*) {
-  errno = EINVAL;
-  return reinterpret_cast<iconv_t>(-1);
-}
-std::size_t iconv(iconv_t, char**, std::size_t*, char**, std::size_t*) {
-  errno = EBADF;
-  return static_cast<std::size_t>(-1);
-}
-int iconv_close(iconv_t) { return 0; }
 
 }  // extern "C"

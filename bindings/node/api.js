@@ -154,7 +154,7 @@ class Dictionary {
         const warning = withWords((text, size) =>
           kWasm._mojak_node_dictionary_warning(handle, i, text, size),
         );
-        const text = decode_shift_jis(copyOf(warning.first, warning.second));
+        const text = kUtf8.decode(copyOf(warning.first, warning.second));
         return Object.freeze({ file: name, line: warning.result, text });
       }),
     );

@@ -23,8 +23,8 @@ int mojak_node_dictionary_sentences(const mojak::Dictionary* dictionary) {
 int mojak_node_dictionary_warnings(const mojak::Dictionary* dictionary) {
   return static_cast<int>(dictionary->warnings().size());
 }
-/// The line of the warning \a i of \a dictionary; its text (in Shift-JIS, which this module
-/// cannot convert) is at *\a text, *\a size bytes, as long as the dictionary lives.
+/// The line of the warning \a i of \a dictionary; its text (in UTF-8) is at *\a text, *\a size
+/// bytes, as long as the dictionary lives.
 int mojak_node_dictionary_warning(const mojak::Dictionary* dictionary, int i, const char** text,
                                   std::size_t* size) {
   const mojak::Warning& warning = dictionary->warnings()[static_cast<std::size_t>(i)];

@@ -25,16 +25,10 @@ namespace {
 // True when \a text ends with a lead byte that nothing follows: the byte after it, in the text
 // that follows, could make one character with it.
 bool ends_open(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (!core::is_lead_byte(static_cast<unsigned char>(text[i]))) {
-      ++i;
-    } else if (i + 1 == text.size()) {
-      return true;
-    } else {
-      i += core::is_trail_byte(static_cast<unsigned char>(text[i + 1])) ? 2 : 1;
-    }
-  }
-  return false;
+  bool open = false;
+  for (core::ShiftJisCursor<core::LeadRule::trail_byte> cursor(text); !cursor.done();)
+    open = cursor.next().lone_lead;
+  return open;
 }
 
 }  // namespace
@@ -44,21 +38,19 @@ struct DictionaryData {
   core::PreparedDictionary prepared;
   std::vector<Warning> warnings;
 
-  /// The prepared texts in UTF-8, each converted once, when first asked for. Null when this
-  /// system cannot convert, or when a text ends with a lead byte that the next one could
-  /// complete: only whole texts then give what converting them one by one gives.
+  /// The prepared texts in UTF-8, each converted once, when first asked for. Null when a text
+  /// ends with a lead byte that the next one could complete: only whole texts then give what
+  /// converting them one by one gives.
   const core::PhraseTexts* utf8_texts() const {
     std::call_once(utf8_once_, [this] {
-      core::Utf8Converter converter;
       const core::PhraseTexts& texts = prepared.texts;
-      if (!converter.available()) return;
       for (std::uint32_t id = 0; id < texts.size(); ++id)
         if (ends_open(texts.text(id))) return;
       auto utf8 = std::make_unique<core::PhraseTexts>(texts.empty_phrase());
       std::string converted;
       for (std::uint32_t id = 0; id < texts.size(); ++id) {
         converted.clear();
-        converter.convert(texts.text(id), converted);
+        core::shift_jis_to_utf8(texts.text(id), converted);
         utf8->add(converted);
       }
       utf8_ = std::move(utf8);
@@ -111,17 +103,11 @@ struct ComposerState {
   }
   std::string encoded(std::string_view text, Encoding encoding) {
     if (encoding == Encoding::shift_jis) return std::string(text);
-    if (!converter) converter.emplace();
-    if (!converter->available())
-      throw Error(Error::Code::invalid_argument, "this system cannot convert CP932 to UTF-8");
-    std::string utf8;
-    converter->convert(text, utf8);
-    return utf8;
+    return core::shift_jis_to_utf8(text);
   }
 
   Dictionary dictionary;
   core::Composition composition;
-  std::optional<core::Utf8Converter> converter;
 };
 
 }  // namespace detail
@@ -132,13 +118,7 @@ std::uint32_t clock_seed() { return seed_from_time(std::time(nullptr)); }
 
 namespace {
 
-std::string to_utf8(std::string_view text) {
-  core::Utf8Converter converter;
-  if (!converter.available()) return std::string(text);
-  std::string utf8;
-  converter.convert(text, utf8);
-  return utf8;
-}
+std::string to_utf8(std::string_view text) { return core::shift_jis_to_utf8(text); }
 
 std::string in_encoding(std::string_view text, Encoding encoding) {
   return encoding == Encoding::utf8 ? to_utf8(text) : std::string(text);
