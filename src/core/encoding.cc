@@ -2,9 +2,55 @@
 // messages name them.
 #include "core/encoding.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace mojak::core {
+
+namespace {
+
+// The code page 932 code of every scalar value below U+10000, or cp932::kNoCode.
+class ReverseTable {
+ public:
+  ReverseTable() : codes_(0x10000, cp932::kNoCode) {
+    for (unsigned b = 0; b < 256; ++b)
+      if (cp932::kSingle[b] != kReplacement)
+        codes_[cp932::kSingle[b]] = static_cast<std::uint16_t>(b);
+    for (unsigned i = 0; i < cp932::kLeadCount * cp932::kTrailCount; ++i) {
+      if (cp932::kPairs[i] == kReplacement) continue;
+      const unsigned row = i / cp932::kTrailCount;
+      const unsigned lead = row < 31 ? 0x81 + row : 0xe0 + row - 31;
+      codes_[cp932::kPairs[i]] =
+          static_cast<std::uint16_t>(lead * 256 + cp932::kFirstTrail + i % cp932::kTrailCount);
+    }
+    for (std::size_t e = 0; e < cp932::kExceptionCount; ++e)
+      if (cp932::kExceptionScalars[e] < 0x10000)
+        codes_[cp932::kExceptionScalars[e]] = cp932::kExceptionCodes[e];
+  }
+  std::uint16_t code(char32_t c) const {
+    if (c < 0x10000) return codes_[c];
+    const char32_t* end = cp932::kExceptionScalars + cp932::kExceptionCount;
+    const char32_t* found = std::lower_bound(cp932::kExceptionScalars, end, c);
+    return found != end && *found == c ? cp932::kExceptionCodes[found - cp932::kExceptionScalars]
+                                       : cp932::kNoCode;
+  }
+
+ private:
+  std::vector<std::uint16_t> codes_;
+};
+
+}  // namespace
+
+bool append_shift_jis(char32_t c, std::string& out) {
+  static const ReverseTable table;
+  const std::uint16_t code = table.code(c);
+  if (code == cp932::kNoCode) return false;
+  if (code == cp932::kNoBytes) return true;
+  if (code > 0xff) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xff);
+  return true;
+}
 
 void shift_jis_to_utf8(std::string_view text, std::string& out) {
   out.reserve(out.size() + text.size() + text.size() / 2);

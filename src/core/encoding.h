@@ -162,15 +162,7 @@ constexpr Utf8Character utf8_character(std::string_view text) {
 
 /// Appends the code page 932 bytes of the scalar value \a c (none for a tag character); false,
 /// appending nothing, when the code page has no code for it.
-inline bool append_shift_jis(char32_t c, std::string& out) {
-  if (c > 0x10ffff) return false;
-  const std::uint16_t code = cp932::kPages[cp932::kPageOf[c >> 8] * 256u + (c & 0xff)];
-  if (code == cp932::kNoCode) return false;
-  if (code == cp932::kNoBytes) return true;
-  if (code > 0xff) out += static_cast<char>(code >> 8);
-  out += static_cast<char>(code & 0xff);
-  return true;
-}
+bool append_shift_jis(char32_t c, std::string& out);
 
 /// \a utf8 in code page 932, when it is UTF-8 and every character of it converts; absent
 /// otherwise.
