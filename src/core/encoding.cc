@@ -53,9 +53,25 @@ bool append_shift_jis(char32_t c, std::string& out) {
 }
 
 void shift_jis_to_utf8(std::string_view text, std::string& out) {
-  out.reserve(out.size() + text.size() + text.size() / 2);
-  for (ShiftJisCursor<LeadRule::trail_byte> cursor(text); !cursor.done();)
-    append_utf8(unicode_of(cursor.next()), out);
+  // A byte of Shift-JIS never takes more than three of UTF-8: the room is made once.
+  const std::size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  char* to = out.data() + start;
+  for (ShiftJisCursor<LeadRule::trail_byte> cursor(text); !cursor.done();) {
+    const ShiftJisCharacter sjis = cursor.next();
+    const char32_t c = unicode_of(sjis);
+    if (c < 0x80) {
+      *to++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+      *to++ = static_cast<char>(0xc0 | c >> 6);
+      *to++ = static_cast<char>(0x80 | (c & 0x3f));
+    } else {  // code page 932 holds no character beyond U+FFFF
+      *to++ = static_cast<char>(0xe0 | c >> 12);
+      *to++ = static_cast<char>(0x80 | (c >> 6 & 0x3f));
+      *to++ = static_cast<char>(0x80 | (c & 0x3f));
+    }
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::optional<std::string> utf8_to_shift_jis(std::string_view utf8) {

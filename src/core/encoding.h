@@ -32,16 +32,18 @@ enum class LeadRule {
 
 /// One Shift-JIS character of a text.
 struct ShiftJisCharacter {
-  unsigned code = 0;      ///< its byte, or its first byte x 256 + its second
-  std::uint8_t size = 0;  ///< 1 or 2 bytes
+  unsigned code = 0;     ///< its byte, or its first byte x 256 + its second
+  std::size_t size = 0;  ///< 1 or 2 bytes
   /// A lead byte that took no byte after it: the text ends there, or (LeadRule::trail_byte)
   /// the byte after it may not end a character.
   bool lone_lead = false;
 };
 
 /// The character that begins at byte \a at of \a text (before its end), read by \a rule.
+/// Always inlined: it is the step of the filters' walks, which run for every pick.
 template <LeadRule rule>
-constexpr ShiftJisCharacter shift_jis_character(std::string_view text, std::size_t at) {
+[[gnu::always_inline]] constexpr ShiftJisCharacter shift_jis_character(std::string_view text,
+                                                                       std::size_t at) {
   const auto first = static_cast<unsigned char>(text[at]);
   if (!is_lead_byte(first)) return {first, 1, false};
   if (at + 1 >= text.size()) return {first, 1, true};
