@@ -27,10 +27,9 @@ struct Character {
 [[gnu::always_inline]] inline Character character_at(std::string_view text, std::size_t position) {
   if (position >= text.size() || text[position] == '\0') return {};
   const ShiftJisCharacter c = shift_jis_character<LeadRule::any_byte>(text, position);
-  if (c.size == 1) return c.lone_lead ? Character{} : Character{c.code, 1};
   // A first byte with nothing after it is where the text ends, not a character.
-  if (text[position + 1] == '\0') return {};
-  return {c.code, 2};
+  if (c.lone_lead || (c.size == 2 && (c.code & 0xff) == 0)) return {};
+  return {c.code, c.size};
 }
 
 // True when the characters of the expression begin at this character of the text.
