@@ -73,13 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // that text converted paragraph by paragraph, however it was composed.
     const std::vector<std::string> utf8 = paragraphs(d, chars, mojak::Encoding::utf8);
     check(utf8.size() == sjis.size());
-    mojak::core::Utf8Converter converter;
     std::size_t points = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
       points += code_points(utf8[i]);
-      std::string converted;
-      converter.convert(sjis[i], converted);
-      check(converted == utf8[i]);
+      check(mojak::core::shift_jis_to_utf8(sjis[i]) == utf8[i]);
     }
     check(points == chars);
   } catch (const mojak::Error&) {

@@ -11,6 +11,7 @@
 #include "core/loader.h"
 #include "fake_platform.h"
 #include "mojak/mojak.h"
+#include "program_run.h"
 
 namespace mojak {
 namespace {
@@ -88,7 +89,30 @@ Composed compose_with_mojak(const std::string& dictionary, int paragraphs) {
   return c;
 }
 
-TEST(Utf8Dictionary, ComposesWhatItsShiftJisFormComposes) {
+// The faces that read a dictionary file, each given the UTF-8 twin of a Shift-JIS file.
+class Utf8DictionaryInEveryFace : public testing::ProgramTest {
+ protected:
+  // What mojak-text prints and warns of from \a dictionary under one name, for a few lengths
+  // and both of its encodings.
+  std::vector<std::string> mojak_text_output(const std::string& dictionary) {
+    put_file("words.mj1", dictionary);
+    std::vector<std::string> output;
+    for (const std::vector<std::string>& length :
+         {std::vector<std::string>{"-p", "3"}, {"-c", "300", "-e", "shift_jis"}, {"-S", "7"}}) {
+      std::vector<std::string> arguments = {"-i", "words.mj1", "--seed", "77"};
+      arguments.insert(arguments.end(), length.begin(), length.end());
+      testing::ProgramSetup setup;
+      setup.binary = MOJAK_TEXT_BINARY;
+      const testing::Finished f = run(arguments, setup);
+      EXPECT_EQ(f.status, 0) << f.err;
+      output.push_back(f.out);
+      output.push_back(f.err);
+    }
+    return output;
+  }
+};
+
+TEST_F(Utf8DictionaryInEveryFace, ComposesWhatItsShiftJisFormComposes) {
   const std::string shipped = read_file(MOJAK_SHIPPED_DICTIONARY);
   // After the 0x1A end nothing is read: neither these bytes nor the ones that are no UTF-8.
   const std::string fixture_sjis = with_crlf(sjis(kEveryKindOfLine)) + "\x1a\x82\xa0@@\r\n";
@@ -116,6 +140,7 @@ TEST(Utf8Dictionary, ComposesWhatItsShiftJisFormComposes) {
     // The library, at a seed of its own.
     EXPECT_EQ(compose(Dictionary::parse(c.utf8), Length::paragraphs(3), 77),
               compose(Dictionary::parse(c.shift_jis), Length::paragraphs(3), 77));
+    EXPECT_EQ(mojak_text_output(c.utf8), mojak_text_output(c.shift_jis));
   }
   // The fixture reaches what it is there for: the refused setting, a phrase cut to 199 bytes
   // inside a character, a line read on as a line of its own.

@@ -311,19 +311,13 @@ async function main() {
     assert.match(await page.evaluate('location.search'), /^\?dict=mojak&chars=200&seed=[0-9]+$/);
   });
 
-  // Until the WebAssembly build converts UTF-8 to code page 932, this one step is skipped.
-  const utf8_twin = 'a dictionary in UTF-8 with the mark composes the text of its Shift-JIS twin';
-  if (process.env.MOJAK_WASM_READS_UTF8 === 'ON') {
-    await step(utf8_twin, async () => {
-      for (const query of ['chars=300&seed=42', 'paragraphs=2&seed=7&format=html']) {
-        const utf8 = await check_address(page, file_base, `dict=words&${query}`);
-        const shift_jis = await check_address(page, file_base, `dict=mojak&${query}`);
-        assert.strictEqual(utf8.page_text.text, shift_jis.page_text.text, query);
-      }
-    });
-  } else {
-    console.log(`skipped: ${utf8_twin} (MOJAK_WASM_READS_UTF8 is not ON)`);
-  }
+  await step('a dictionary in UTF-8 with the mark composes the text of its Shift-JIS twin', async () => {
+    for (const query of ['chars=300&seed=42', 'paragraphs=2&seed=7&format=html']) {
+      const utf8 = await check_address(page, file_base, `dict=words&${query}`);
+      const shift_jis = await check_address(page, file_base, `dict=mojak&${query}`);
+      assert.strictEqual(utf8.page_text.text, shift_jis.page_text.text, query);
+    }
+  });
 
   for (const name of shipped) {
     for (const query of kQueries) {

@@ -42,7 +42,7 @@ void write_file_banner(Run& run) {
 // every character of it can be, and kept as given otherwise.
 std::string recorded_name(const Run& run, const std::string& name) {
   if (!run.platform.names_in_utf8()) return name;
-  return core::to_shift_jis(name).value_or(name);
+  return core::utf8_to_shift_jis(name).value_or(name);
 }
 
 void start_up(Run& run, const std::vector<std::string>& arguments) {

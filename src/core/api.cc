@@ -26,28 +26,13 @@ namespace {
 // True when \a text ends with a lead byte that nothing follows: the byte after it, in the text
 // that follows, could make one character with it.
 bool ends_open(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (!core::is_lead_byte(static_cast<unsigned char>(text[i]))) {
-      ++i;
-    } else if (i + 1 == text.size()) {
-      return true;
-    } else {
-      i += core::is_trail_byte(static_cast<unsigned char>(text[i + 1])) ? 2 : 1;
-    }
-  }
-  return false;
+  bool open = false;
+  for (core::ShiftJisCursor<core::LeadRule::trail_byte> cursor(text); !cursor.done();)
+    open = cursor.next().lone_lead;
+  return open;
 }
 
 }  // namespace
-
-// Appends the UTF-8 form of the Shift-JIS \a text to \a out: every conversion of composed
-// text goes through here. False when this system cannot convert.
-bool append_utf8(std::string_view text, std::string& out) {
-  thread_local core::Utf8Converter converter;
-  if (!converter.available()) return false;
-  converter.convert(text, out);
-  return true;
-}
 
 struct DictionaryData {
   std::string name;
@@ -59,7 +44,7 @@ struct DictionaryData {
   bool texts_stand_alone = false;
 
   /// The prepared texts in UTF-8, each converted once, when first asked for, with its
-  /// characters. Null when this system cannot convert, or when the texts do not stand alone.
+  /// characters. Null when the texts do not stand alone.
   const core::PhraseTexts* utf8_texts() const {
     std::call_once(utf8_once_, [this] {
       const core::PhraseTexts& texts = prepared.texts;
@@ -68,7 +53,7 @@ struct DictionaryData {
       std::string converted;
       for (std::uint32_t id = 0; id < texts.size(); ++id) {
         converted.clear();
-        if (!append_utf8(texts.text(id), converted)) return;
+        core::shift_jis_to_utf8(texts.text(id), converted);
         utf8->add(converted, characters_of(texts.text(id)));
       }
       utf8_ = std::move(utf8);
@@ -160,11 +145,8 @@ struct ComposerState {
   }
   std::string encoded(std::string_view text, Encoding encoding) {
     if (encoding == Encoding::shift_jis) return std::string(text);
-    std::string utf8_text;
-    if (!append_utf8(text, utf8_text))
-      throw Error(Error::Code::invalid_argument, "this system cannot convert CP932 to UTF-8");
     converted += text.size();
-    return utf8_text;
+    return core::shift_jis_to_utf8(text);
   }
   /// \a text, composed from \a texts, in \a encoding.
   std::string result(std::string_view text, const core::PhraseTexts& texts, Encoding encoding) {
@@ -186,13 +168,7 @@ std::uint32_t clock_seed() { return seed_from_time(std::time(nullptr)); }
 
 namespace {
 
-std::string to_utf8(std::string_view text) {
-  core::Utf8Converter converter;
-  if (!converter.available()) return std::string(text);
-  std::string utf8;
-  converter.convert(text, utf8);
-  return utf8;
-}
+std::string to_utf8(std::string_view text) { return core::shift_jis_to_utf8(text); }
 
 std::string in_encoding(std::string_view text, Encoding encoding) {
   return encoding == Encoding::utf8 ? to_utf8(text) : std::string(text);

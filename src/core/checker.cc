@@ -32,48 +32,14 @@ bool is_control(unsigned char b) { return (b < 0x20 && b != '\t') || b == 0x7f; 
 // Where the last character of \a text begins, reading it as the composer does: a lead byte
 // takes the byte after it, whatever that is. Set \a split when the text ends in a lead byte.
 std::size_t last_character(std::string_view text, bool& split) {
-  std::size_t at = 0, last = 0;
+  std::size_t last = 0;
   split = false;
-  while (at < text.size()) {
-    last = at;
-    if (is_lead_byte(static_cast<unsigned char>(text[at]))) {
-      if (at + 1 == text.size()) split = true;
-      at += 2;
-    } else {
-      at += 1;
-    }
+  for (ShiftJisCursor<LeadRule::any_byte> cursor(text); !cursor.done();) {
+    last = cursor.position();
+    split = cursor.next().lone_lead;
   }
   return last;
 }
-
-// Whether bytes are a character of code page 932, as iconv knows it.
-class CharacterTest {
- public:
-  CharacterTest() : converter_(iconv_open("UTF-8", "CP932")) {}
-  ~CharacterTest() {
-    if (available()) iconv_close(converter_);
-  }
-  CharacterTest(const CharacterTest&) = delete;
-  CharacterTest& operator=(const CharacterTest&) = delete;
-
-  bool is_character(std::string_view bytes) {
-    if (!available()) return true;  // nothing to tell it by
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t in_left = bytes.size();
-    char out[8];
-    char* to = out;
-    std::size_t to_left = sizeof out;
-    const bool converted =
-        iconv(converter_, &in, &in_left, &to, &to_left) != static_cast<std::size_t>(-1) &&
-        in_left == 0;
-    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-    return converted;
-  }
-
- private:
-  bool available() const { return converter_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t converter_;
-};
 
 class Checker : public LoadObserver {
  public:
@@ -162,15 +128,7 @@ class Checker : public LoadObserver {
  private:
   void report(int line, std::string message) { problems_.push_back({line, std::move(message)}); }
 
-  std::string utf8(std::string_view text) {
-    std::string out;
-    if (to_utf8_.available()) {
-      to_utf8_.convert(text, out);
-    } else {
-      out = text;
-    }
-    return out;
-  }
+  std::string utf8(std::string_view text) { return shift_jis_to_utf8(text); }
 
   static std::string joined(std::string_view predicate, std::string_view tt) {
     PhraseBuffer buffer;
@@ -224,24 +182,21 @@ class Checker : public LoadObserver {
         control_told = true;
         report(line, "control byte " + hex_bytes(text.substr(at, 1)) + " in the line");
       }
-      std::size_t length = 1;
+      const ShiftJisCharacter c = shift_jis_character<LeadRule::trail_byte>(text, at);
       std::string problem;
-      if (is_lead_byte(b)) {
-        if (at + 1 < text.size() && is_trail_byte(static_cast<unsigned char>(text[at + 1]))) {
-          length = 2;
-          if (!characters_.is_character(text.substr(at, 2)))
-            problem = "bytes " + hex_bytes(text.substr(at, 2)) + " form no Shift-JIS character";
-        } else if (!(continues && at + 1 == text.size())) {  // else its trail begins the next piece
+      if (c.lone_lead) {
+        if (!(continues && at + 1 == text.size()))  // else its trail begins the next piece
           problem = "lead byte " + hex_bytes(text.substr(at, 1)) + " without a trail byte";
-        }
-      } else if (b >= 0x80 && !characters_.is_character(text.substr(at, 1))) {
-        problem = "byte " + hex_bytes(text.substr(at, 1)) + " forms no Shift-JIS character";
+      } else if (unicode_of(c) == kReplacement) {
+        problem = c.size == 2
+                      ? "bytes " + hex_bytes(text.substr(at, 2)) + " form no Shift-JIS character"
+                      : "byte " + hex_bytes(text.substr(at, 1)) + " forms no Shift-JIS character";
       }
       if (!problem.empty() && !character_told) {
         character_told = true;
         report(line, problem);
       }
-      at += length;
+      at += c.size;
     }
   }
 
@@ -271,8 +226,6 @@ class Checker : public LoadObserver {
   std::string piece_;  // the last piece read
   int last_fault_line_ = 0;
   std::vector<CheckLine> problems_;
-  Utf8Converter to_utf8_;
-  CharacterTest characters_;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Reading a dictionary as Shift-JIS: the byte-order mark, UTF-8 checked character by character,
-// and the conversion to code page 932 through iconv.
+// and its conversion to code page 932.
 #include "core/decoded_source.h"
 
 #include <algorithm>
@@ -17,50 +17,6 @@ constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 /// Most raw bytes converted at once when a line is longer.
 constexpr std::size_t kSegment = 4096;
 constexpr std::size_t kRawRead = 1 << 16;
-
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
-
-struct Decoded {
-  enum class Status { character, incomplete, invalid } status;
-  std::size_t length;  // of the character, or of the bytes that begin one and go wrong
-  std::uint32_t code = 0;
-};
-
-// One UTF-8 character at the start of \a text, by the well-formed sequences of Unicode: no
-// overlong form, no surrogate, nothing above U+10FFFF. A sequence that goes wrong is as long as
-// the bytes that could still have begun a character.
-Decoded decode(std::string_view text) {
-  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char first = byte(0);
-  if (first < 0x80) return {Decoded::Status::character, 1, first};
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
-  std::uint32_t code = 0;
-  if (first >= 0xc2 && first <= 0xdf) {
-    length = 2;
-    code = first & 0x1f;
-  } else if (first >= 0xe0 && first <= 0xef) {
-    length = 3;
-    code = first & 0x0f;
-    if (first == 0xe0) low = 0xa0;
-    if (first == 0xed) high = 0x9f;
-  } else if (first >= 0xf0 && first <= 0xf4) {
-    length = 4;
-    code = first & 0x07;
-    if (first == 0xf0) low = 0x90;
-    if (first == 0xf4) high = 0x8f;
-  } else {
-    return {Decoded::Status::invalid, 1};
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= text.size()) return {Decoded::Status::incomplete, i};
-    const unsigned char b = byte(i);
-    if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xbf))
-      return {Decoded::Status::invalid, i};
-    code = code << 6 | (b & 0x3f);
-  }
-  return {Decoded::Status::character, length, code};
-}
 
 std::string code_point_name(std::uint32_t code) {
   char name[16];
@@ -86,9 +42,7 @@ DecodedSource::DecodedSource(ByteSource& raw, DictionaryEncoding encoding,
                              std::function<void(const ConversionFault&)> on_fault)
     : raw_(raw), encoding_(encoding), on_fault_(std::move(on_fault)) {}
 
-DecodedSource::~DecodedSource() {
-  if (converter_ != kNoConverter) iconv_close(converter_);
-}
+DecodedSource::~DecodedSource() = default;
 
 void DecodedSource::decide() {
   // Enough bytes to see the mark; a file that ends or fails before them is as short as that.
@@ -112,9 +66,6 @@ void DecodedSource::decide() {
   }
   mode_ = Mode::utf8;
   if (!marked) pending_ = start;
-  converter_ = iconv_open("CP932", "UTF-8");
-  if (converter_ == kNoConverter)
-    throw Error(Error::Code::cannot_read, "this system cannot convert UTF-8 to CP932");
 }
 
 long DecodedSource::read(char* buffer, std::size_t size) {
@@ -182,15 +133,15 @@ void DecodedSource::convert_segment() {
   std::size_t at = 0;
   std::size_t run = 0;  // where the characters not yet converted begin
   while (at < segment.size()) {
-    const Decoded d = decode(segment.substr(at));
-    if (d.status == Decoded::Status::character) {
-      at += d.length;
+    const Utf8Character c = utf8_character(segment.substr(at));
+    if (c.status == Utf8Character::Status::character) {
+      at += c.size;
       continue;
     }
-    if (d.status == Decoded::Status::incomplete && !final) break;  // the rest is read first
+    if (c.status == Utf8Character::Status::incomplete && !final) break;  // the rest is read first
     convert_characters(segment.substr(run, at - run));
-    fail(Error::Code::invalid_utf8, hex_bytes(segment.substr(at, d.length)));
-    at += d.length;
+    fail(Error::Code::invalid_utf8, hex_bytes(segment.substr(at, c.size)));
+    at += c.size;
     run = at;
   }
   convert_characters(segment.substr(run, at - run));
@@ -204,23 +155,10 @@ void DecodedSource::convert_segment() {
 // Converts well-formed UTF-8; a character that code page 932 cannot hold is a fault.
 void DecodedSource::convert_characters(std::string_view characters) {
   while (!characters.empty()) {
-    // A character takes at most two bytes in code page 932 and at least one in UTF-8, so the
-    // output always has room; iconv stops only at a character it cannot convert.
-    const std::size_t room = 2 * characters.size();
-    const std::size_t start = converted_.size();
-    converted_.resize(start + room);
-    char* in = const_cast<char*>(characters.data());
-    std::size_t in_left = characters.size();
-    char* out = converted_.data() + start;
-    std::size_t out_left = room;
-    const std::size_t result = iconv(converter_, &in, &in_left, &out, &out_left);
-    converted_.resize(converted_.size() - out_left);
-    characters.remove_prefix(characters.size() - in_left);
-    if (result != static_cast<std::size_t>(-1)) break;
-    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-    const Decoded d = decode(characters);
-    fail(Error::Code::not_shift_jis, code_point_name(d.code));
-    characters.remove_prefix(d.length);
+    const Utf8Character c = utf8_character(characters);
+    if (!append_shift_jis(c.code, converted_))
+      fail(Error::Code::not_shift_jis, code_point_name(c.code));
+    characters.remove_prefix(c.size);
   }
 }
 

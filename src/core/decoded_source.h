@@ -2,8 +2,6 @@
 // converted line by line to Shift-JIS (code page 932), and the faults that stop a conversion.
 #pragma once
 
-#include <iconv.h>
-
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -75,7 +73,6 @@ class DecodedSource : public ByteSource {
   std::size_t converted_at_ = 0;
   bool converted_all_ = false;  // the raw bytes ended, or a 0x1A byte was converted
   int line_ = 1;
-  iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
 };
 
 }  // namespace mojak::core

@@ -1,9 +1,90 @@
-// Code page 932 to UTF-8 through iconv, and bytes named as messages name them.
+// Conversion between Shift-JIS and UTF-8 by the code page 932 tables, and bytes named as
+// messages name them.
 #include "core/encoding.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace mojak::core {
+
+namespace {
+
+// The code page 932 code of every scalar value below U+10000, or cp932::kNoCode.
+class ReverseTable {
+ public:
+  ReverseTable() : codes_(0x10000, cp932::kNoCode) {
+    for (unsigned b = 0; b < 256; ++b)
+      if (cp932::kSingle[b] != kReplacement)
+        codes_[cp932::kSingle[b]] = static_cast<std::uint16_t>(b);
+    for (unsigned i = 0; i < cp932::kLeadCount * cp932::kTrailCount; ++i) {
+      if (cp932::kPairs[i] == kReplacement) continue;
+      const unsigned row = i / cp932::kTrailCount;
+      const unsigned lead = row < 31 ? 0x81 + row : 0xe0 + row - 31;
+      codes_[cp932::kPairs[i]] =
+          static_cast<std::uint16_t>(lead * 256 + cp932::kFirstTrail + i % cp932::kTrailCount);
+    }
+    for (std::size_t e = 0; e < cp932::kExceptionCount; ++e)
+      if (cp932::kExceptionScalars[e] < 0x10000)
+        codes_[cp932::kExceptionScalars[e]] = cp932::kExceptionCodes[e];
+  }
+  std::uint16_t code(char32_t c) const {
+    if (c < 0x10000) return codes_[c];
+    const char32_t* end = cp932::kExceptionScalars + cp932::kExceptionCount;
+    const char32_t* found = std::lower_bound(cp932::kExceptionScalars, end, c);
+    return found != end && *found == c ? cp932::kExceptionCodes[found - cp932::kExceptionScalars]
+                                       : cp932::kNoCode;
+  }
+
+ private:
+  std::vector<std::uint16_t> codes_;
+};
+
+}  // namespace
+
+bool append_shift_jis(char32_t c, std::string& out) {
+  static const ReverseTable table;
+  const std::uint16_t code = table.code(c);
+  if (code == cp932::kNoCode) return false;
+  if (code == cp932::kNoBytes) return true;
+  if (code > 0xff) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xff);
+  return true;
+}
+
+void shift_jis_to_utf8(std::string_view text, std::string& out) {
+  // A byte of Shift-JIS never takes more than three of UTF-8: the room is made once.
+  const std::size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  char* to = out.data() + start;
+  for (ShiftJisCursor<LeadRule::trail_byte> cursor(text); !cursor.done();) {
+    const ShiftJisCharacter sjis = cursor.next();
+    const char32_t c = unicode_of(sjis);
+    if (c < 0x80) {
+      *to++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+      *to++ = static_cast<char>(0xc0 | c >> 6);
+      *to++ = static_cast<char>(0x80 | (c & 0x3f));
+    } else {  // code page 932 holds no character beyond U+FFFF
+      *to++ = static_cast<char>(0xe0 | c >> 12);
+      *to++ = static_cast<char>(0x80 | (c >> 6 & 0x3f));
+      *to++ = static_cast<char>(0x80 | (c & 0x3f));
+    }
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+std::optional<std::string> utf8_to_shift_jis(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const Utf8Character c = utf8_character(utf8);
+    if (c.status != Utf8Character::Status::character || !append_shift_jis(c.code, out))
+      return std::nullopt;
+    utf8.remove_prefix(c.size);
+  }
+  return out;
+}
 
 std::string hex_bytes(std::string_view bytes) {
   std::string text;
@@ -14,70 +95,6 @@ std::string hex_bytes(std::string_view bytes) {
     text += hex;
   }
   return text;
-}
-
-Utf8Converter::Utf8Converter() : converter_(iconv_open("UTF-8", "CP932")) {}
-
-Utf8Converter::~Utf8Converter() {
-  if (available()) iconv_close(converter_);
-}
-
-void Utf8Converter::convert_characters(std::string_view characters, std::string& out) {
-  while (!characters.empty()) {
-    // One byte of code page 932 never takes more than three bytes of UTF-8.
-    const std::size_t start = out.size();
-    out.resize(start + 3 * characters.size());
-    char* in = const_cast<char*>(characters.data());
-    std::size_t in_left = characters.size();
-    char* to = out.data() + start;
-    std::size_t to_left = 3 * characters.size();
-    const std::size_t result = iconv(converter_, &in, &in_left, &to, &to_left);
-    out.resize(out.size() - to_left);
-    characters.remove_prefix(characters.size() - in_left);
-    if (result != static_cast<std::size_t>(-1)) break;
-    // A character outside the code page: the caller handed over whole characters only, so its
-    // length follows from its first byte.
-    const std::size_t length =
-        is_lead_byte(static_cast<unsigned char>(characters[0])) && characters.size() > 1 ? 2 : 1;
-    out += kReplacementCharacter;
-    characters.remove_prefix(length);
-    iconv(converter_, nullptr, nullptr, nullptr, nullptr);
-  }
-}
-
-void Utf8Converter::convert(std::string_view text, std::string& out) {
-  // Whole characters are gathered into a run and converted together.
-  std::size_t run = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (!is_lead_byte(b)) {
-      ++i;
-    } else if (i + 1 < text.size() && is_trail_byte(static_cast<unsigned char>(text[i + 1]))) {
-      i += 2;
-    } else {  // a lead byte cut off from its trail
-      convert_characters(text.substr(run, i - run), out);
-      out += kReplacementCharacter;
-      run = ++i;
-    }
-  }
-  convert_characters(text.substr(run), out);
-}
-
-std::optional<std::string> to_shift_jis(std::string_view utf8) {
-  const iconv_t converter = iconv_open("CP932", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  // A character of UTF-8 never takes more bytes in code page 932.
-  std::string out(utf8.size(), '\0');
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t in_left = utf8.size();
-  char* to = out.data();
-  std::size_t to_left = out.size();
-  const std::size_t result = iconv(converter, &in, &in_left, &to, &to_left);
-  iconv_close(converter);
-  if (result == static_cast<std::size_t>(-1) || in_left != 0) return std::nullopt;
-  out.resize(out.size() - to_left);
-  return out;
 }
 
 }  // namespace mojak::core

@@ -38,11 +38,7 @@ std::string description_of(const std::string& path) {
     if (end_of_file != std::string::npos) line.resize(end_of_file);
     if (!line.empty() && line[0] == '\'') {
       const std::string_view text = without_blanks(std::string_view(line).substr(1));
-      core::Utf8Converter converter;
-      if (utf8 || !converter.available()) return std::string(text);
-      std::string utf8;
-      converter.convert(text, utf8);
-      return utf8;
+      return utf8 ? std::string(text) : core::shift_jis_to_utf8(text);
     }
     // A phrase or a section end before any comment: the file describes itself nowhere.
     if (!line.empty() && line[0] != '/' && line[0] != '-') return {};

@@ -10,10 +10,7 @@ namespace mojak::core {
 namespace {
 
 std::size_t character_size(std::string_view text, std::size_t at) {
-  return is_lead_byte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
-                 is_trail_byte(static_cast<unsigned char>(text[at + 1]))
-             ? 2
-             : 1;
+  return shift_jis_character<LeadRule::trail_byte>(text, at).size;
 }
 
 // Where each character of a text begins, and its end last.
@@ -42,8 +39,9 @@ bool joins_with(std::string_view text, std::string_view next) {
   if (text.empty() || next.empty()) return false;
   const std::vector<std::size_t> starts = character_starts(text);
   const std::size_t last = starts[starts.size() - 2];
-  return last + 1 == text.size() && is_lead_byte(static_cast<unsigned char>(text[last])) &&
-         is_trail_byte(static_cast<unsigned char>(next[0]));
+  if (!shift_jis_character<LeadRule::trail_byte>(text, last).lone_lead) return false;
+  const char pair[2] = {text[last], next[0]};
+  return shift_jis_character<LeadRule::trail_byte>(std::string_view(pair, 2), 0).size == 2;
 }
 
 }  // namespace

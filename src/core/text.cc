@@ -23,13 +23,13 @@ struct Character {
   std::size_t size = 0;
 };
 
-Character character_at(std::string_view text, std::size_t position) {
+// Inlined into every walk of the filters, which run for every pick.
+[[gnu::always_inline]] inline Character character_at(std::string_view text, std::size_t position) {
   if (position >= text.size() || text[position] == '\0') return {};
-  const unsigned char first = static_cast<unsigned char>(text[position]);
-  if (!is_lead_byte(first)) return {first, 1};
+  const ShiftJisCharacter c = shift_jis_character<LeadRule::any_byte>(text, position);
   // A first byte with nothing after it is where the text ends, not a character.
-  if (position + 1 >= text.size() || text[position + 1] == '\0') return {};
-  return {first * 256u + static_cast<unsigned char>(text[position + 1]), 2};
+  if (c.lone_lead || (c.size == 2 && (c.code & 0xff) == 0)) return {};
+  return {c.code, c.size};
 }
 
 // True when the characters of the expression begin at this character of the text.

@@ -88,46 +88,6 @@ Kind kind_of(char32_t code_point) {
                                                                            : Kind::ordinary;
 }
 
-// The length of the well-formed UTF-8 sequence that \a text begins with, with its code point in
-// \a code_point; 0 when \a text begins with none.
-std::size_t utf8_sequence(std::string_view text, char32_t& code_point) {
-  const unsigned lead = byte_at(text, 0);
-  if (lead < 0x80) {
-    code_point = lead;
-    return 1;
-  }
-  std::size_t length;
-  char32_t value;
-  unsigned low = 0x80;  // the range of the byte after the lead byte
-  unsigned high = 0xbf;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    value = lead & 0x1f;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    value = lead & 0x0f;
-    if (lead == 0xe0) low = 0xa0;   // no overlong form
-    if (lead == 0xed) high = 0x9f;  // no surrogate
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    value = lead & 0x07;
-    if (lead == 0xf0) low = 0x90;   // no overlong form
-    if (lead == 0xf4) high = 0x8f;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned byte = byte_at(text, i);
-    if (byte < low || byte > high) return 0;
-    low = 0x80;
-    high = 0xbf;
-    value = value << 6 | (byte & 0x3f);
-  }
-  code_point = value;
-  return length;
-}
-
 // Whether a line may be broken before character \a b of \a characters, the rules alone
 // considered: the character before it may end a line and it may begin one.
 bool may_break_before(const std::vector<Character>& characters, std::size_t b) {
@@ -155,7 +115,7 @@ std::size_t break_point(const std::vector<Character>& characters, std::size_t st
 Character first_character(std::string_view text, Encoding encoding) {
   const unsigned lead = byte_at(text, 0);
   if (encoding == Encoding::shift_jis) {
-    if (core::is_lead_byte(static_cast<unsigned char>(lead)) && text.size() >= 2) {
+    if (core::shift_jis_character<core::LeadRule::any_byte>(text, 0).size == 2) {
       const Kind kind = lead >= kFirstTableLead && lead <= kLastTableLead
                             ? kShiftJisKinds[shift_jis_index(text.substr(0, 2))]
                             : Kind::ordinary;
@@ -164,12 +124,12 @@ Character first_character(std::string_view text, Encoding encoding) {
     const bool half = (lead >= 0x20 && lead <= 0x7e) || (lead >= 0xa1 && lead <= 0xdf);
     return {1, static_cast<unsigned char>(half ? 1 : 2), Kind::ordinary};
   }
-  char32_t code_point = 0;
-  const std::size_t length = utf8_sequence(text, code_point);
-  if (length == 0) return {1, 2, Kind::ordinary};
+  const core::Utf8Character c = core::utf8_character(text);
+  if (c.status != core::Utf8Character::Status::character) return {1, 2, Kind::ordinary};
+  const char32_t code_point = c.code;
   const bool half =
       (code_point >= 0x20 && code_point <= 0x7e) || (code_point >= 0xff61 && code_point <= 0xff9f);
-  return {static_cast<unsigned char>(length), static_cast<unsigned char>(half ? 1 : 2),
+  return {static_cast<unsigned char>(c.size), static_cast<unsigned char>(half ? 1 : 2),
           kind_of(code_point)};
 }
 

@@ -1,4 +1,4 @@
-// The display form of Shift-JIS text: CP932 to UTF-8 through iconv, and caret form for controls.
+// The display form of Shift-JIS text: CP932 to UTF-8, and caret form for controls.
 #include "platform/display_encoder.h"
 
 #include <cerrno>
@@ -24,12 +24,7 @@ void append_c1(unsigned char b, std::string& out) {
 }  // namespace
 
 DisplayEncoder::DisplayEncoder(bool to_utf8, bool caret_controls)
-    : caret_controls_(caret_controls) {
-  if (to_utf8) {
-    converter_ = std::make_unique<core::Utf8Converter>();
-    if (!converter_->available()) converter_.reset();  // stays unconverted if unavailable
-  }
-}
+    : converts_(to_utf8), caret_controls_(caret_controls) {}
 
 DisplayEncoder::~DisplayEncoder() = default;
 
@@ -43,45 +38,32 @@ void DisplayEncoder::encode(std::string_view bytes, bool outside_text, std::stri
   std::size_t i = 0;
   if (holding_ && !bytes.empty()) {
     holding_ = false;
-    if (core::is_trail_byte(static_cast<unsigned char>(bytes[0]))) {
-      const char pair[2] = {held_, bytes[0]};
-      convert(std::string_view(pair, 2), out);
+    if (const core::ShiftJisCharacter c = completed(bytes[0]); c.size == 2) {
+      core::append_utf8(core::unicode_of(c), out);
       i = 1;
     } else {
       out += core::kReplacementCharacter;
     }
   }
-  // Whole characters are gathered into a run and converted together.
-  std::size_t run = i;
-  while (i < bytes.size()) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (carets && is_control(b)) {
-      convert(bytes.substr(run, i - run), out);
-      append_caret(b, out);
-      run = ++i;
-    } else if (!core::is_lead_byte(b)) {
-      ++i;
-    } else if (i + 1 == bytes.size()) {
-      convert(bytes.substr(run, i - run), out);
-      held_ = bytes[i];
+  for (core::ShiftJisCursor<core::LeadRule::trail_byte> cursor(bytes, i); !cursor.done();) {
+    const std::size_t at = cursor.position();
+    const core::ShiftJisCharacter c = cursor.next();
+    if (carets && c.size == 1 && is_control(static_cast<unsigned char>(c.code))) {
+      append_caret(static_cast<unsigned char>(c.code), out);
+    } else if (c.lone_lead && at + 1 == bytes.size()) {
+      held_ = bytes[at];  // the next write may end the character
       holding_ = true;
-      return;
-    } else if (core::is_trail_byte(static_cast<unsigned char>(bytes[i + 1]))) {
-      i += 2;
-    } else {  // a lead byte cut off from its trail
-      convert(bytes.substr(run, i - run), out);
-      out += core::kReplacementCharacter;
-      run = ++i;
+    } else {
+      core::append_utf8(core::unicode_of(c), out);  // U+FFFD for a lone lead byte
     }
   }
-  convert(bytes.substr(run), out);
 }
 
 void DisplayEncoder::keep_bytes(std::string_view bytes, bool carets, std::string& out) {
   std::size_t i = 0;
   if (holding_ && !bytes.empty()) {
     holding_ = false;
-    if (core::is_trail_byte(static_cast<unsigned char>(bytes[0]))) {
+    if (completed(bytes[0]).size == 2) {
       out += held_;
       out += bytes[0];
       i = 1;
@@ -95,14 +77,13 @@ void DisplayEncoder::keep_bytes(std::string_view bytes, bool carets, std::string
       out += bytes[i];
     } else if (is_control(b)) {
       append_caret(b, out);
-    } else if (!core::is_lead_byte(b)) {
-      append_c1(b, out);
-    } else if (i + 1 == bytes.size()) {
-      held_ = bytes[i];  // the next write may end the character
-      holding_ = true;
-    } else if (core::is_trail_byte(static_cast<unsigned char>(bytes[i + 1]))) {
+    } else if (const auto c = core::shift_jis_character<core::LeadRule::trail_byte>(bytes, i);
+               c.size == 2) {
       out += bytes[i];
       out += bytes[++i];
+    } else if (c.lone_lead && i + 1 == bytes.size()) {
+      held_ = bytes[i];  // the next write may end the character
+      holding_ = true;
     } else {
       append_c1(b, out);
     }
@@ -130,8 +111,9 @@ void DisplayEncoder::finish(std::string& out) {
   }
 }
 
-void DisplayEncoder::convert(std::string_view characters, std::string& out) {
-  converter_->convert_characters(characters, out);
+core::ShiftJisCharacter DisplayEncoder::completed(char next) const {
+  const char pair[2] = {held_, next};
+  return core::shift_jis_character<core::LeadRule::trail_byte>(std::string_view(pair, 2), 0);
 }
 
 }  // namespace mojak::platform

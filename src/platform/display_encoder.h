@@ -2,7 +2,6 @@
 // terminal reads UTF-8, and the control bytes of outside text shown in caret form.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,17 +30,16 @@ class DisplayEncoder {
   /// and DEL, which show in caret form.
   void encode_native(std::string_view text, std::string& out);
 
-  bool converts() const { return converter_ != nullptr; }
+  bool converts() const { return converts_; }
 
  private:
-  /// Converts bytes that hold only whole characters; one that is not in the code page
-  /// becomes U+FFFD.
-  void convert(std::string_view characters, std::string& out);
+  /// The character that the held lead byte and \a next begin.
+  core::ShiftJisCharacter completed(char next) const;
   /// The unconverted display form: the bytes as they are, but for the controls of outside text
   /// (C0, DEL, and a byte from 0x80 to 0x9F that begins no two-byte character).
   void keep_bytes(std::string_view bytes, bool carets, std::string& out);
 
-  std::unique_ptr<core::Utf8Converter> converter_;  // null: bytes pass unconverted
+  bool converts_;  // false: bytes pass unconverted
   bool caret_controls_;
   bool holding_ = false;
   char held_ = 0;

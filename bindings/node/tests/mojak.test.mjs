@@ -20,12 +20,7 @@ test('the texts of mojak-text: every shipped dictionary and length, odd bytes', 
   assert.equal(compose({ seed: 5 }), text(built('mojak'), ['--seed', '5']));
 });
 
-// Until the WebAssembly build converts UTF-8 to code page 932, this one test is skipped.
-const kUtf8Pending =
-  process.env.MOJAK_WASM_READS_UTF8 !== 'ON' && 'MOJAK_WASM_READS_UTF8 is not ON';
-test('a dictionary in UTF-8 with the mark composes the text of its Shift-JIS twin', {
-  skip: kUtf8Pending,
-}, () => {
+test('a dictionary in UTF-8 with the mark composes the text of its Shift-JIS twin', () => {
   // The shipped dictionary's source, with the mark and CR LF line ends.
   const source = readFileSync(`${process.env.MOJAK_SOURCE}/data/mojak.txt`, 'utf8');
   const bytes = new TextEncoder().encode('\ufeff' + source.replace(/\n/g, '\r\n'));

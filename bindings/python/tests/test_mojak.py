@@ -86,6 +86,23 @@ class SameTextAsMojakText(unittest.TestCase):
         self.assertEqual(text, printed[:-1])
         self.assertEqual(sentences, text.replace("\n", ""))
 
+    def test_the_utf8_twin_of_a_dictionary_composes_the_same(self):
+        with open(SHIPPED, "rb") as f:
+            shift_jis = f.read()
+        utf8 = b"\xef\xbb\xbf" + shift_jis.decode("cp932").encode("utf-8")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "utf8.mj1")
+            with open(path, "wb") as f:
+                f.write(utf8)
+            twins = [mojak.Dictionary(path), mojak.Dictionary.from_bytes(utf8, "utf8.mj1")]
+            for twin in twins:
+                for unit, count in [("paragraphs", 3), ("chars", 500)]:
+                    with self.subTest(twin=twin.name, unit=unit):
+                        self.assertEqual(
+                            mojak.compose(twin, seed=77, **{unit: count}),
+                            mojak.compose(self.dictionary, seed=77, **{unit: count}),
+                        )
+
 
 class Composing(unittest.TestCase):
     def test_a_dictionary_from_bytes(self):

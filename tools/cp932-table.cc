@@ -1,0 +1,139 @@
+// Writes the code page 932 <-> Unicode tables of the core (a C++ source) from the C library's
+// "CP932" converter: every one- and two-byte code to Unicode, and every Unicode scalar value to
+// code page 932. Run on the build machine, whatever the build's target.
+// Usage: cp932-table OUT.cc
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kNone16 = 0xffff;     // no code page 932 code
+constexpr unsigned kNothing16 = 0xfffe;  // converts to no byte at all (the tag characters)
+constexpr char32_t kReplacement = 0xfffd;
+constexpr unsigned kTrailCount = 0xfc - 0x40 + 1;  // trail bytes 0x40-0xFC, 0x7F among them
+
+bool is_lead(unsigned b) { return (b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc); }
+
+[[noreturn]] void fail(const std::string& message) {
+  std::fprintf(stderr, "cp932-table: %s\n", message.c_str());
+  std::exit(1);
+}
+
+// The one scalar value that \a bytes convert to, or U+FFFD when they convert to none.
+char32_t to_unicode(iconv_t converter, const std::string& bytes) {
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t in_left = bytes.size();
+  char32_t out[4];
+  char* to = reinterpret_cast<char*>(out);
+  std::size_t to_left = sizeof out;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &in, &in_left, &to, &to_left) == static_cast<std::size_t>(-1) ||
+      in_left != 0)
+    return kReplacement;
+  const std::size_t count = (sizeof out - to_left) / sizeof(char32_t);
+  if (count != 1) fail("a code converts to " + std::to_string(count) + " characters");
+  return out[0];
+}
+
+// The code page 932 code of \a c (a byte, or first byte x 256 + second), kNone16, or
+// kNothing16.
+unsigned to_cp932(iconv_t converter, char32_t c) {
+  char* in = reinterpret_cast<char*>(&c);
+  std::size_t in_left = sizeof c;
+  unsigned char out[8];
+  char* to = reinterpret_cast<char*>(out);
+  std::size_t to_left = sizeof out;
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(converter, &in, &in_left, &to, &to_left) == static_cast<std::size_t>(-1))
+    return kNone16;
+  const std::size_t size = sizeof out - to_left;
+  if (size == 0) return kNothing16;
+  if (size == 1) return out[0];
+  if (size == 2 && is_lead(out[0])) return out[0] * 256u + out[1];
+  fail("a character converts to " + std::to_string(size) + " bytes");
+}
+
+iconv_t open(const char* to, const char* from) {
+  const iconv_t converter = iconv_open(to, from);
+  if (converter == reinterpret_cast<iconv_t>(-1))
+    fail(std::string("the C library cannot convert ") + from + " to " + to);
+  return converter;
+}
+
+void write_numbers(std::ostream& out, const std::vector<unsigned>& numbers) {
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    out << (i % 12 == 0 ? "\n   " : "") << " 0x" << std::hex << numbers[i] << std::dec << ',';
+  }
+  out << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) fail("usage: cp932-table OUT.cc");
+  const iconv_t decoder = open("UTF-32LE", "CP932");
+  const iconv_t encoder = open("CP932", "UTF-32LE");
+  if (const char32_t probe = 'A'; *reinterpret_cast<const unsigned char*>(&probe) != 'A')
+    fail("this program reads UTF-32LE as the machine's own order: run it on a little-endian one");
+
+  std::vector<unsigned> single(256), pairs;
+  for (unsigned b = 0; b < 256; ++b) single[b] = to_unicode(decoder, std::string(1, char(b)));
+  for (unsigned lead = 0x81; lead <= 0xfc; ++lead) {
+    if (!is_lead(lead)) continue;
+    for (unsigned trail = 0x40; trail <= 0xfc; ++trail) {
+      const char32_t c = to_unicode(decoder, {char(lead), char(trail)});
+      if (c > 0xffff) fail("a code converts to a character beyond U+FFFF");
+      pairs.push_back(c);
+    }
+  }
+
+  // Unicode to code page 932 as the core derives it from the tables above (every code in
+  // ascending order, the last code of a scalar value winning), and the scalar values for which
+  // the converter says otherwise: the exceptions.
+  std::vector<unsigned> derived(0x10000, kNone16);
+  for (unsigned b = 0; b < 256; ++b)
+    if (single[b] != kReplacement) derived[single[b]] = b;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (pairs[i] == kReplacement) continue;
+    const unsigned row = static_cast<unsigned>(i / kTrailCount);
+    const unsigned lead = row < 31 ? 0x81 + row : 0xe0 + row - 31;
+    derived[pairs[i]] = lead * 256 + 0x40 + static_cast<unsigned>(i % kTrailCount);
+  }
+  std::vector<unsigned> exception_scalars, exception_codes;
+  for (char32_t c = 0; c <= 0x10ffff; ++c) {
+    if (c >= 0xd800 && c <= 0xdfff) continue;  // no scalar value
+    const unsigned code = to_cp932(encoder, c);
+    if (code == (c < 0x10000 ? derived[c] : kNone16)) continue;
+    exception_scalars.push_back(c);
+    exception_codes.push_back(code);
+  }
+  iconv_close(decoder);
+  iconv_close(encoder);
+
+  std::ostringstream out;
+  out << "// Generated by tools/cp932-table.cc from the C library's CP932 converter: do not edit.\n"
+         "#include \"core/cp932_table.h\"\n\n"
+         "namespace mojak::core::cp932 {\n\n"
+         "const char16_t kSingle[256] = {";
+  write_numbers(out, single);
+  out << "};\n\nconst char16_t kPairs[kLeadCount * kTrailCount] = {";
+  write_numbers(out, pairs);
+  out << "};\n\nconst std::size_t kExceptionCount = " << exception_scalars.size()
+      << ";\nconst char32_t kExceptionScalars[] = {";
+  write_numbers(out, exception_scalars);
+  out << "};\nconst std::uint16_t kExceptionCodes[] = {";
+  write_numbers(out, exception_codes);
+  out << "};\n\n}  // namespace mojak::core::cp932\n";
+
+  std::ofstream file(argv[1], std::ios::binary);
+  file << out.str();
+  file.close();
+  if (!file) fail(std::string("cannot write ") + argv[1]);
+  return 0;
+}
