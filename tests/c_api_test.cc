@@ -56,7 +56,7 @@ TEST(CInterface, FactsAreTheLibrarys) {
     std::vector<std::string> names;
   } tables[] = {
       {mojak_unit_name, {"paragraphs", "sentences", "chars"}},
-      {mojak_encoding_name, {"utf-8", "shift_jis"}},
+      {mojak_encoding_name, {"utf-8", "shift_jis", "utf-16le"}},
       {mojak_dictionary_encoding_name, {"automatic", "utf-8", "shift_jis"}},
   };
   for (const Names& table : tables) {
@@ -90,6 +90,8 @@ TEST(CInterface, ComposesWhatTheLibraryComposes) {
       {MOJAK_SENTENCES, Length::sentences(7), 65536, MOJAK_SHIFT_JIS},
       {MOJAK_CHARS, Length::chars(1000), 4294967295u, MOJAK_UTF8},
       {MOJAK_CHARS, Length::chars(1), 0, MOJAK_SHIFT_JIS},
+      {MOJAK_CHARS, Length::chars(5000), 3, MOJAK_UTF16},
+      {MOJAK_SENTENCES, Length::sentences(2), 3, MOJAK_UTF16},
   };
   const Owned<mojak_text> text(mojak_text_new());
   for (const Case& c : cases) {

@@ -124,7 +124,12 @@ TEST(Cp932, ConvertsBothWays) {
   for (const Case& c : to_utf8) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(shift_jis_to_utf8(c.shift_jis), c.utf8);
+    EXPECT_EQ(shift_jis_to_utf16(c.shift_jis), testing::utf16_from_utf8(c.utf8));
   }
+  // UTF-16 is appended, low byte first.
+  std::string utf16 = "x";
+  shift_jis_to_utf16("\x82\xa0", utf16);          // あ
+  EXPECT_EQ(utf16, std::string("x\x42\x30", 3));  // x, U+3042
   // The Shift-JIS literals of these tests are the texts beside them.
   EXPECT_EQ(testing::sjis("あい猫は～"), "\x82\xa0\x82\xa2\x94\x4c\x82\xcd\x81\x60");
   EXPECT_EQ(utf8_to_shift_jis("猫は"), "\x94\x4c\x82\xcd");  // 猫は

@@ -38,6 +38,21 @@ std::string utf8_from_sjis(std::string_view shift_jis) {
   return output;
 }
 
+std::string utf16_from_utf8(std::string_view utf8) {
+  iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string input(utf8);
+  std::string output(input.size() * 2 + 4, '\0');
+  char* in = input.data();
+  std::size_t in_left = input.size();
+  char* out = output.data();
+  std::size_t out_left = output.size();
+  EXPECT_NE(iconv(cd, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
+  iconv_close(cd);
+  output.resize(output.size() - out_left);
+  return output;
+}
+
 std::string dictionary_file(const std::vector<std::string>& utf8_lines) {
   std::string bytes;
   for (const std::string& line : utf8_lines) bytes += sjis(line) + "\r\n";

@@ -71,6 +71,9 @@ std::unique_ptr<core::PreparedDictionary> prepared_dictionary(const std::string&
 std::string sjis(std::string_view utf8);
 /// Shift-JIS (CP932) bytes as UTF-8; fails the test if they cannot be converted.
 std::string utf8_from_sjis(std::string_view shift_jis);
+/// UTF-8 bytes as UTF-16LE (two bytes a code unit, the low one first); fails the test if they
+/// cannot be converted.
+std::string utf16_from_utf8(std::string_view utf8);
 /// A dictionary file from UTF-8 lines: converted to Shift-JIS, each line ended by CR LF.
 std::string dictionary_file(const std::vector<std::string>& utf8_lines);
 /// The screen banner as the program shows it.

@@ -237,6 +237,65 @@ TEST(Library, ALeadByteThatEndsAPhraseMakesOneCharacterWithTheNext) {
   EXPECT_EQ(Composer(dictionary, 1).sentence(), sentence);
 }
 
+TEST(Library, Utf16IsTheUtf8TextInCodeUnits) {
+  // Worked out by hand: 猫 is U+732B, 。 U+3002, and paragraphs stand apart by two line feeds.
+  const Dictionary one = Dictionary::parse(dictionary_file(kOneSentence));
+  EXPECT_EQ(compose(one, Length::chars(2), 5, Encoding::utf16), "\x2b\x73\x02\x30");  // 猫。
+  const std::string forty = compose(one, Length::chars(40), 5, Encoding::utf16);
+  EXPECT_EQ(forty.substr(forty.size() - 6), std::string("\n\0\n\0\x02\x30", 6));  // \n\n。
+
+  // The noun ends with the lead byte 0x82 that the subject marker's 0xA0 completes (あ), and a
+  // stray lead byte stands before a space in the adverbial: U+FFFD.
+  std::string open_ended = dictionary_file(kOneSentence);
+  open_ended.replace(open_ended.find(sjis("猫")), 2, sjis("猫") + "\x82");
+  open_ended.replace(open_ended.find(sjis("が")), 2, "\xa0" + sjis("が"));
+  std::string stray = dictionary_file(kFilteredLines);
+  stray.replace(stray.find(sjis("静かに")), 6, "\x81 " + sjis("静かに"));
+  struct Fixture {
+    const char* name;
+    std::string dictionary;
+  } fixtures[] = {
+      {"shipped", read_file(MOJAK_SHIPPED_DICTIONARY)},
+      {"a lead byte that the next text completes", open_ended},
+      {"a stray lead byte", stray},
+  };
+  const Length lengths[] = {
+      Length::paragraphs(1), Length::paragraphs(40), Length::sentences(1), Length::sentences(7),
+      Length::chars(1),      Length::chars(2),       Length::chars(13),    Length::chars(14),
+      Length::chars(40),     Length::chars(1000),    Length::chars(20011),
+  };
+  for (const Fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const Dictionary dictionary = Dictionary::parse(f.dictionary);
+    for (const Length& length : lengths) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(length.unit())) + " " +
+                   std::to_string(length.count()));
+      EXPECT_EQ(compose(dictionary, length, 9, Encoding::utf16),
+                testing::utf16_from_utf8(compose(dictionary, length, 9)));
+    }
+    // A composer, past the point where it composes from converted texts, and switching
+    // between encodings.
+    Composer utf16(dictionary, 9), utf8(dictionary, 9);
+    for (int i = 0; i < 60; ++i) {
+      EXPECT_EQ(utf16.paragraph(Encoding::utf16), testing::utf16_from_utf8(utf8.paragraph()));
+      EXPECT_EQ(utf16.sentence(i % 2 ? Encoding::utf16 : Encoding::utf8),
+                i % 2 ? testing::utf16_from_utf8(utf8.sentence()) : utf8.sentence());
+    }
+    EXPECT_EQ(dictionary.full_stop(Encoding::utf16),
+              testing::utf16_from_utf8(dictionary.full_stop()));
+    EXPECT_EQ(dictionary.comma(Encoding::utf16), testing::utf16_from_utf8(dictionary.comma()));
+  }
+}
+
+TEST(Library, Utf16TextIsNotWrapped) {
+  try {
+    wrap("\x2b\x73\x02\x30", 10, false, Encoding::utf16);  // 猫。
+    ADD_FAILURE() << "wrapped UTF-16";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.code(), Error::Code::invalid_argument);
+  }
+}
+
 TEST(Library, ErrorsNameTheFileAndTheLine) {
   struct Case {
     std::string bytes;

@@ -10,6 +10,7 @@
   const kSeedLimit = 4294967295;
   const kStatusShown = 2500;  // milliseconds
   const kUtf8 = new TextDecoder('utf-8');
+  const kUtf16 = new TextDecoder('utf-16le');
   let shown = null;  // the choices of the text in #text
   let wasm = null;  // the module, once it is started
 
@@ -156,7 +157,9 @@
       // Two words: where a call puts its error, and where it puts the handle it makes.
       this.places = module._malloc(8);
       this.units = codes_of(module, module._mojak_unit_name);
-      this.utf8 = codes_of(module, module._mojak_encoding_name)['utf-8'];
+      // Text comes in UTF-16, the code units of a JavaScript string, which decode several
+      // times faster than UTF-8 does.
+      this.utf16 = codes_of(module, module._mojak_encoding_name)['utf-16le'];
       this.automatic = codes_of(module, module._mojak_dictionary_encoding_name).automatic;
     }
 
@@ -198,12 +201,12 @@
       const dictionary = this.dictionary(choices.dict);
       const m = this.module;
       m._mojak_compose(
-          dictionary, this.units[choices.unit], BigInt(choices.count), choices.seed, this.utf8,
+          dictionary, this.units[choices.unit], BigInt(choices.count), choices.seed, this.utf16,
           this.text, this.places);
       const failure = this.failure();
       if (failure) throw failure;
       const data = m._mojak_text_data(this.text);
-      const text = kUtf8.decode(m.HEAPU8.subarray(data, data + m._mojak_text_size(this.text)));
+      const text = kUtf16.decode(m.HEAPU8.subarray(data, data + m._mojak_text_size(this.text)));
       // A phrase is a line of the dictionary and never holds a line feed, so the empty lines
       // between paragraphs are the only ones in the text.
       return text.split('\n\n');

@@ -10,6 +10,9 @@ const kOptions = Object.freeze(['dictionary', 'seed', 'paragraphs', 'sentences',
 // lives in, each in an allocation of its own.
 const kWasm = create_mojak_module({});
 const kUtf8 = new TextDecoder('utf-8');
+// Composed text comes from the module in UTF-16, the code units of a JavaScript string, which
+// decode several times faster than UTF-8 does.
+const kUtf16 = new TextDecoder('utf-16le');
 const kUtf8Encoder = new TextEncoder();
 // A dictionary's or a composer's allocation is freed once JavaScript no longer holds it.
 const kFreed = new FinalizationRegistry(({ free, handle }) => free(handle));
@@ -28,7 +31,7 @@ function codesOf(nameOf) {
 }
 
 const kUnits = codesOf(kWasm._mojak_unit_name);
-const kUtf8Code = codesOf(kWasm._mojak_encoding_name)['utf-8'];
+const kUtf16Code = codesOf(kWasm._mojak_encoding_name)['utf-16le'];
 const kAutomatic = codesOf(kWasm._mojak_dictionary_encoding_name).automatic;
 const kDefaultName = cString(kWasm._mojak_default_dictionary_name());
 const kExtension = cString(kWasm._mojak_dictionary_extension());
@@ -73,7 +76,7 @@ function composed() {
   const error = failure();
   if (error) throw new Error(error.message);
   const data = kWasm._mojak_text_data(kText);
-  return kUtf8.decode(kWasm.HEAPU8.subarray(data, data + kWasm._mojak_text_size(kText)));
+  return kUtf16.decode(kWasm.HEAPU8.subarray(data, data + kWasm._mojak_text_size(kText)));
 }
 
 function typeName(value) {
@@ -208,13 +211,13 @@ class Composer {
 
   /// The next sentence, ending with the dictionary's full stop.
   sentence() {
-    kWasm._mojak_composer_sentence(this[kHandle], kUtf8Code, kText, kErrorPlace);
+    kWasm._mojak_composer_sentence(this[kHandle], kUtf16Code, kText, kErrorPlace);
     return composed();
   }
 
   /// The next paragraph: as many sentences as the dictionary puts in one.
   paragraph() {
-    kWasm._mojak_composer_paragraph(this[kHandle], kUtf8Code, kText, kErrorPlace);
+    kWasm._mojak_composer_paragraph(this[kHandle], kUtf16Code, kText, kErrorPlace);
     return composed();
   }
 }
@@ -238,7 +241,7 @@ function compose(options = {}) {
   const seed = seedOf(options.seed);
   const dictionary = dictionaryOf(options.dictionary);
   kWasm._mojak_compose(
-    dictionary[kHandle], kUnits[unit], BigInt(count), seed, kUtf8Code, kText, kErrorPlace,
+    dictionary[kHandle], kUnits[unit], BigInt(count), seed, kUtf16Code, kText, kErrorPlace,
   );
   return composed();
 }

@@ -33,9 +33,12 @@ constexpr std::uint32_t seed_from_time(std::int64_t seconds) {
 /// The seed that the clock gives now; every face that is given no seed takes this one.
 std::uint32_t clock_seed();
 
-/// How text is handed back. A dictionary is Shift-JIS (code page 932); UTF-8 is converted from
-/// it, each byte sequence that forms no character becoming U+FFFD.
-enum class Encoding { utf8, shift_jis };
+/// How text is handed back. A dictionary is Shift-JIS (code page 932); UTF-8 and UTF-16 are
+/// converted from it, each byte sequence that forms no character becoming U+FFFD. utf16 gives
+/// two bytes for each UTF-16 code unit, the low one first (UTF-16LE, as JavaScript strings hold
+/// text), with no byte-order mark; each Shift-JIS character is one code unit. A text in UTF-16
+/// is for handing over only: wrap() refuses it.
+enum class Encoding { utf8, shift_jis, utf16 };
 
 /// How a dictionary file is read. automatic: as UTF-8 when it begins with the byte-order mark
 /// EF BB BF, else as Shift-JIS. A UTF-8 file is converted line by line to Shift-JIS (code page
@@ -197,7 +200,8 @@ class Length {
 /// count of \a length must be at least 1.
 void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
              const std::function<void(std::string_view paragraph)>& paragraph);
-/// The whole text: its paragraphs with an empty line between them ("\n\n"), no final line feed.
+/// The whole text: its paragraphs with an empty line between them ("\n\n", in \a encoding), no
+/// final line feed.
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
                     Encoding encoding = Encoding::utf8);
 
@@ -206,7 +210,8 @@ std::string compose(const Dictionary& dictionary, Length length, std::uint32_t s
 /// past the width, a character that may not begin a line takes the one before it along, an
 /// opening bracket never ends a line; where no break keeps the rules, the width wins. \a indent
 /// puts an ideographic space first. The lines joined give back the paragraph (with the indent in
-/// front); an empty paragraph gives no lines, or the indent alone. \a width must be at least 1.
+/// front); an empty paragraph gives no lines, or the indent alone. \a width must be at least 1,
+/// and \a encoding UTF-8 or Shift-JIS (Error invalid_argument otherwise).
 std::vector<std::string> wrap(std::string_view paragraph, int width, bool indent = false,
                               Encoding encoding = Encoding::utf8);
 

@@ -30,8 +30,11 @@ typedef enum mojak_code {
 /* How long a text is: a number of paragraphs, of sentences, or of characters. */
 typedef enum mojak_unit { MOJAK_PARAGRAPHS = 0, MOJAK_SENTENCES, MOJAK_CHARS } mojak_unit;
 
-/* How text is handed back: UTF-8, or the dictionary's own Shift-JIS (code page 932). */
-typedef enum mojak_encoding { MOJAK_UTF8 = 0, MOJAK_SHIFT_JIS } mojak_encoding;
+/* How text is handed back: UTF-8, the dictionary's own Shift-JIS (code page 932), or UTF-16 as
+ * two bytes for each code unit, the low one first (UTF-16LE, as JavaScript strings hold text;
+ * no byte-order mark). A text's size counts bytes in every encoding; the NUL after it is one
+ * byte. */
+typedef enum mojak_encoding { MOJAK_UTF8 = 0, MOJAK_SHIFT_JIS, MOJAK_UTF16 } mojak_encoding;
 
 /* How a dictionary file is read: automatic takes it as UTF-8 when it begins with the byte-order
  * mark, else as Shift-JIS. */
@@ -60,9 +63,9 @@ uint32_t mojak_seed_from_time(int64_t seconds);
 /* The name of \a unit ("paragraphs", "sentences", "chars"); NULL for a value that is no unit,
  * so that a caller can list them all. */
 const char* mojak_unit_name(int unit);
-/* The name of \a encoding, as a TextDecoder takes it ("utf-8", "shift_jis"), and that of
- * \a encoding of a dictionary file ("automatic", "utf-8", "shift_jis"); NULL for a value that
- * is none. */
+/* The name of \a encoding, as a TextDecoder takes it ("utf-8", "shift_jis", "utf-16le"), and
+ * that of \a encoding of a dictionary file ("automatic", "utf-8", "shift_jis"); NULL for a value
+ * that is none. */
 const char* mojak_encoding_name(int encoding);
 const char* mojak_dictionary_encoding_name(int encoding);
 

@@ -32,6 +32,25 @@ bool ends_open(std::string_view text) {
   return open;
 }
 
+// Appends Shift-JIS \a text in \a encoding.
+void append_encoded(std::string_view text, Encoding encoding, std::string& out) {
+  switch (encoding) {
+    case Encoding::utf8:
+      core::shift_jis_to_utf8(text, out);
+      return;
+    case Encoding::utf16:
+      core::shift_jis_to_utf16(text, out);
+      return;
+    case Encoding::shift_jis:
+      out.append(text);
+      return;
+  }
+}
+
+constexpr std::size_t kEncodings = 3;
+constexpr std::size_t index_of(Encoding encoding) { return static_cast<std::size_t>(encoding); }
+static_assert(index_of(Encoding::utf16) < kEncodings);
+
 }  // namespace
 
 struct DictionaryData {
@@ -43,22 +62,23 @@ struct DictionaryData {
   /// texts are counted and converted.
   bool texts_stand_alone = false;
 
-  /// The prepared texts in UTF-8, each converted once, when first asked for, with its
-  /// characters. Null when the texts do not stand alone.
-  const core::PhraseTexts* utf8_texts() const {
-    std::call_once(utf8_once_, [this] {
+  /// The prepared texts in \a encoding (UTF-8 or UTF-16), each converted once, when first asked
+  /// for, with its characters. Null when the texts do not stand alone.
+  const core::PhraseTexts* converted_texts(Encoding encoding) const {
+    Converted& slot = converted_[index_of(encoding)];
+    std::call_once(slot.once, [this, encoding, &slot] {
       const core::PhraseTexts& texts = prepared.texts;
       if (!texts_stand_alone) return;
-      auto utf8 = std::make_unique<core::PhraseTexts>(texts.empty_phrase());
-      std::string converted;
+      auto converted = std::make_unique<core::PhraseTexts>(texts.empty_phrase());
+      std::string text;
       for (std::uint32_t id = 0; id < texts.size(); ++id) {
-        converted.clear();
-        core::shift_jis_to_utf8(texts.text(id), converted);
-        utf8->add(converted, characters_of(texts.text(id)));
+        text.clear();
+        append_encoded(texts.text(id), encoding, text);
+        converted->add(text, characters_of(texts.text(id)));
       }
-      utf8_ = std::move(utf8);
+      slot.texts = std::move(converted);
     });
-    return utf8_.get();
+    return slot.texts.get();
   }
   /// The prepared texts with their characters, made when first asked for.
   const core::PhraseTexts& counted_texts() const {
@@ -73,13 +93,17 @@ struct DictionaryData {
   }
 
  private:
-  // Each Shift-JIS character is one character of the text's UTF-8 form too.
+  // Each Shift-JIS character is one character of the text's UTF-8 form too, and one code unit
+  // of its UTF-16 form.
   static std::uint32_t characters_of(std::string_view text) {
     return static_cast<std::uint32_t>(core::character_count(text));
   }
 
-  mutable std::once_flag utf8_once_;
-  mutable std::unique_ptr<const core::PhraseTexts> utf8_;
+  struct Converted {
+    std::once_flag once;
+    std::unique_ptr<const core::PhraseTexts> texts;
+  };
+  mutable Converted converted_[kEncodings];  // by index_of(encoding); Shift-JIS's stays unused
   mutable std::once_flag counted_once_;
   mutable std::unique_ptr<const core::PhraseTexts> counted_;
 };
@@ -126,27 +150,32 @@ struct ComposerState {
     return core::compose_paragraph(composition, sink);
   }
 
-  /// The texts to compose \a encoding from: the dictionary's Shift-JIS ones, or for UTF-8 its
-  /// texts converted, once as many bytes have been converted after composing as they hold (a
-  /// short text is converted whole rather than the dictionary first), and if they stand alone.
+  /// The texts to compose \a encoding from: the dictionary's Shift-JIS ones, or for UTF-8 and
+  /// UTF-16 its texts converted, once as many bytes have been converted after composing as they
+  /// hold (a short text is converted whole rather than the dictionary first), and if they stand
+  /// alone.
   const core::PhraseTexts& texts_for(Encoding encoding) {
     const core::PhraseTexts& shift_jis = composition.texts;
     if (encoding == Encoding::shift_jis) return shift_jis;
-    if (!utf8 && !utf8_asked && converted >= shift_jis.bytes()) {
-      utf8_asked = true;
-      utf8 = dictionary.data().utf8_texts();
+    const core::PhraseTexts*& ready = converted_texts[index_of(encoding)];
+    bool& asked = converted_asked[index_of(encoding)];
+    if (!ready && !asked && converted >= shift_jis.bytes()) {
+      asked = true;
+      ready = dictionary.data().converted_texts(encoding);
     }
-    return utf8 ? *utf8 : shift_jis;
+    return ready ? *ready : shift_jis;
   }
-  /// True when text composed from \a texts (UTF-8 ones, or any of the Shift-JIS ones) must
+  /// True when text composed from \a texts (converted ones, or any of the Shift-JIS ones) must
   /// still be converted to \a encoding.
   bool to_convert(const core::PhraseTexts& texts, Encoding encoding) const {
-    return encoding == Encoding::utf8 && &texts != utf8;
+    return encoding != Encoding::shift_jis && &texts != converted_texts[index_of(encoding)];
   }
   std::string encoded(std::string_view text, Encoding encoding) {
     if (encoding == Encoding::shift_jis) return std::string(text);
     converted += text.size();
-    return core::shift_jis_to_utf8(text);
+    std::string out;
+    append_encoded(text, encoding, out);
+    return out;
   }
   /// \a text, composed from \a texts, in \a encoding.
   std::string result(std::string_view text, const core::PhraseTexts& texts, Encoding encoding) {
@@ -155,9 +184,9 @@ struct ComposerState {
 
   Dictionary dictionary;
   core::Composition composition;
-  const core::PhraseTexts* utf8 = nullptr;
-  bool utf8_asked = false;
-  std::size_t converted = 0;  // bytes of Shift-JIS converted to UTF-8 after composing
+  const core::PhraseTexts* converted_texts[kEncodings] = {};
+  bool converted_asked[kEncodings] = {};
+  std::size_t converted = 0;  // bytes of Shift-JIS converted after composing
 };
 
 }  // namespace detail
@@ -171,7 +200,9 @@ namespace {
 std::string to_utf8(std::string_view text) { return core::shift_jis_to_utf8(text); }
 
 std::string in_encoding(std::string_view text, Encoding encoding) {
-  return encoding == Encoding::utf8 ? to_utf8(text) : std::string(text);
+  std::string out;
+  detail::append_encoded(text, encoding, out);
+  return out;
 }
 
 std::string file_bytes(const std::string& path) {
@@ -333,7 +364,7 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
     throw Error(Error::Code::invalid_argument, "a text's length must be at least 1");
   detail::ComposerState state(dictionary, seed);
   // A paragraph composed from texts in the encoding asked for is handed over as it is; one
-  // composed in Shift-JIS is converted first when UTF-8 is asked for.
+  // composed in Shift-JIS is converted first when another encoding is asked for.
   const auto emit = [&](const core::TextBuffer& text, const core::PhraseTexts& texts) {
     if (state.to_convert(texts, encoding)) {
       paragraph(state.encoded(text.view(), encoding));
@@ -405,10 +436,11 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
 
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
                     Encoding encoding) {
+  const std::string between = in_encoding("\n\n", encoding);
   std::string text;
   bool first = true;
   compose(dictionary, length, seed, encoding, [&](std::string_view paragraph) {
-    if (!first) text += "\n\n";
+    if (!first) text += between;
     first = false;
     text.append(paragraph);
   });

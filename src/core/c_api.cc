@@ -47,6 +47,7 @@ static_assert(static_cast<int>(Unit::sentences) == MOJAK_SENTENCES);
 static_assert(static_cast<int>(Unit::chars) == MOJAK_CHARS);
 static_assert(static_cast<int>(mojak::Encoding::utf8) == MOJAK_UTF8);
 static_assert(static_cast<int>(mojak::Encoding::shift_jis) == MOJAK_SHIFT_JIS);
+static_assert(static_cast<int>(mojak::Encoding::utf16) == MOJAK_UTF16);
 static_assert(static_cast<int>(mojak::DictionaryEncoding::automatic) == MOJAK_DICTIONARY_AUTOMATIC);
 static_assert(static_cast<int>(mojak::DictionaryEncoding::utf8) == MOJAK_DICTIONARY_UTF8);
 static_assert(static_cast<int>(mojak::DictionaryEncoding::shift_jis) == MOJAK_DICTIONARY_SHIFT_JIS);
@@ -106,7 +107,7 @@ bool valid(mojak_dictionary_encoding encoding) {
   return encoding >= MOJAK_DICTIONARY_AUTOMATIC && encoding <= MOJAK_DICTIONARY_SHIFT_JIS;
 }
 bool valid(mojak_encoding encoding) {
-  return encoding == MOJAK_UTF8 || encoding == MOJAK_SHIFT_JIS;
+  return encoding == MOJAK_UTF8 || encoding == MOJAK_SHIFT_JIS || encoding == MOJAK_UTF16;
 }
 
 mojak_code made(mojak::Dictionary&& dictionary, mojak_dictionary** out) {
@@ -143,6 +144,8 @@ const char* mojak_encoding_name(int encoding) {
       return "utf-8";
     case MOJAK_SHIFT_JIS:
       return "shift_jis";
+    case MOJAK_UTF16:
+      return "utf-16le";
     default:
       return nullptr;
   }

@@ -1,5 +1,5 @@
-// Conversion between Shift-JIS and UTF-8 by the code page 932 tables, and bytes named as
-// messages name them.
+// Conversion between Shift-JIS and UTF-8, and from Shift-JIS to UTF-16, by the code page 932
+// tables, and bytes named as messages name them.
 #include "core/encoding.h"
 
 #include <algorithm>
@@ -70,6 +70,19 @@ void shift_jis_to_utf8(std::string_view text, std::string& out) {
       *to++ = static_cast<char>(0x80 | (c >> 6 & 0x3f));
       *to++ = static_cast<char>(0x80 | (c & 0x3f));
     }
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+void shift_jis_to_utf16(std::string_view text, std::string& out) {
+  // A byte of Shift-JIS never takes more than one code unit, two bytes: the room is made once.
+  const std::size_t start = out.size();
+  out.resize(start + 2 * text.size());
+  char* to = out.data() + start;
+  for (ShiftJisCursor<LeadRule::trail_byte> cursor(text); !cursor.done();) {
+    const char32_t c = unicode_of(cursor.next());  // below U+10000: one code unit
+    *to++ = static_cast<char>(c & 0xff);
+    *to++ = static_cast<char>(c >> 8);
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
 }

@@ -1,5 +1,5 @@
-// Characters of Shift-JIS (code page 932) and of UTF-8, and the conversion between the two: the
-// one place where the program reads the bytes of a character.
+// Characters of Shift-JIS (code page 932) and of UTF-8, the conversion between the two and to
+// UTF-16: the one place where the program reads the bytes of a character.
 #pragma once
 
 #include <cstddef>
@@ -114,6 +114,16 @@ void shift_jis_to_utf8(std::string_view text, std::string& out);
 inline std::string shift_jis_to_utf8(std::string_view text) {
   std::string out;
   shift_jis_to_utf8(text, out);
+  return out;
+}
+
+/// Appends the UTF-16 form of Shift-JIS \a text, read as shift_jis_to_utf8() reads it: one code
+/// unit for each character (code page 932 holds nothing beyond U+FFFF), each as two bytes, the
+/// low one first, as JavaScript strings hold them.
+void shift_jis_to_utf16(std::string_view text, std::string& out);
+inline std::string shift_jis_to_utf16(std::string_view text) {
+  std::string out;
+  shift_jis_to_utf16(text, out);
   return out;
 }
 

@@ -142,6 +142,8 @@ std::vector<std::string> wrap(std::string_view paragraph, int width, bool indent
     throw Error(Error::Code::invalid_argument,
                 "the width of a line must be at least 1, not " + std::to_string(width));
   }
+  if (encoding != Encoding::utf8 && encoding != Encoding::shift_jis)
+    throw Error(Error::Code::invalid_argument, "only UTF-8 and Shift-JIS text can be wrapped");
   std::string indented;
   std::string_view text = paragraph;
   if (indent) {
