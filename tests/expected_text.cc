@@ -7,50 +7,47 @@
 
 namespace mojak::testing {
 
-std::string sjis(std::string_view utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string input(utf8);
-  std::string output(input.size() * 2 + 4, '\0');
-  char* in = input.data();
-  std::size_t in_left = input.size();
+namespace {
+
+// \a input converted by the C library from \a from to \a to, which takes at most \a growth
+// times as many bytes; false in \a whole when some of it did not convert.
+std::string converted(const char* to, const char* from, std::string_view input, std::size_t growth,
+                      bool& whole) {
+  iconv_t cd = iconv_open(to, from);
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << from << " to " << to;
+  std::string in_bytes(input);
+  std::string output(in_bytes.size() * growth + 4, '\0');
+  char* in = in_bytes.data();
+  std::size_t in_left = in_bytes.size();
   char* out = output.data();
   std::size_t out_left = output.size();
-  std::size_t result = iconv(cd, &in, &in_left, &out, &out_left);
+  whole = iconv(cd, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
   iconv_close(cd);
-  EXPECT_NE(result, static_cast<std::size_t>(-1)) << "not encodable in CP932: " << utf8;
   output.resize(output.size() - out_left);
   return output;
+}
+
+}  // namespace
+
+std::string sjis(std::string_view utf8) {
+  bool whole = false;
+  std::string shift_jis = converted("CP932", "UTF-8", utf8, 2, whole);
+  EXPECT_TRUE(whole) << "not encodable in CP932: " << utf8;
+  return shift_jis;
 }
 
 std::string utf8_from_sjis(std::string_view shift_jis) {
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string input(shift_jis);
-  std::string output(input.size() * 3 + 4, '\0');
-  char* in = input.data();
-  std::size_t in_left = input.size();
-  char* out = output.data();
-  std::size_t out_left = output.size();
-  EXPECT_NE(iconv(cd, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
-  iconv_close(cd);
-  output.resize(output.size() - out_left);
-  return output;
+  bool whole = false;
+  std::string utf8 = converted("UTF-8", "CP932", shift_jis, 3, whole);
+  EXPECT_TRUE(whole);
+  return utf8;
 }
 
 std::string utf16_from_utf8(std::string_view utf8) {
-  iconv_t cd = iconv_open("UTF-16LE", "UTF-8");
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string input(utf8);
-  std::string output(input.size() * 2 + 4, '\0');
-  char* in = input.data();
-  std::size_t in_left = input.size();
-  char* out = output.data();
-  std::size_t out_left = output.size();
-  EXPECT_NE(iconv(cd, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
-  iconv_close(cd);
-  output.resize(output.size() - out_left);
-  return output;
+  bool whole = false;
+  std::string utf16 = converted("UTF-16LE", "UTF-8", utf8, 2, whole);
+  EXPECT_TRUE(whole);
+  return utf16;
 }
 
 std::string dictionary_file(const std::vector<std::string>& utf8_lines) {
