@@ -397,6 +397,9 @@ TEST(TerminalSession, KeyEndsTheRunWithTheTerminalAsItWas) {
     start_composing(session, true);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(in_composition_mode(session.settings()));
+    // The key waits for the noun that would retitle the window, shown in caret form: a run that
+    // a quick key ends after a sentence or two may not have drawn it yet.
+    ASSERT_TRUE(session.wait_for("^[]0;mojak^G"));
     session.type(key.key);
     const TerminalSession::Event end = session.wait_end();
     EXPECT_EQ(end.kind, 'E');
