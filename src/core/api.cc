@@ -47,9 +47,9 @@ void append_encoded(std::string_view text, Encoding encoding, std::string& out) 
   }
 }
 
-constexpr std::size_t kEncodings = 3;
 constexpr std::size_t index_of(Encoding encoding) { return static_cast<std::size_t>(encoding); }
-static_assert(index_of(Encoding::utf16) < kEncodings);
+// UTF-16 is the last of the encodings.
+constexpr std::size_t kEncodings = index_of(Encoding::utf16) + 1;
 
 }  // namespace
 
@@ -197,8 +197,6 @@ std::uint32_t clock_seed() { return seed_from_time(std::time(nullptr)); }
 
 namespace {
 
-std::string to_utf8(std::string_view text) { return core::shift_jis_to_utf8(text); }
-
 std::string in_encoding(std::string_view text, Encoding encoding) {
   std::string out;
   detail::append_encoded(text, encoding, out);
@@ -255,7 +253,7 @@ std::shared_ptr<detail::DictionaryData> load_data(core::ByteSource& source, cons
         [&data, &name](const core::DirectiveWarning& refused) {
           std::string_view line = refused.text;
           if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-          data->warnings.push_back({name, refused.line, to_utf8(line)});
+          data->warnings.push_back({name, refused.line, core::shift_jis_to_utf8(line)});
         },
         encoding);
   } catch (const Error& error) {

@@ -58,18 +58,7 @@ void shift_jis_to_utf8(std::string_view text, std::string& out) {
   out.resize(start + 3 * text.size());
   char* to = out.data() + start;
   for (ShiftJisCursor<LeadRule::trail_byte> cursor(text); !cursor.done();) {
-    const ShiftJisCharacter sjis = cursor.next();
-    const char32_t c = unicode_of(sjis);
-    if (c < 0x80) {
-      *to++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-      *to++ = static_cast<char>(0xc0 | c >> 6);
-      *to++ = static_cast<char>(0x80 | (c & 0x3f));
-    } else {  // code page 932 holds no character beyond U+FFFF
-      *to++ = static_cast<char>(0xe0 | c >> 12);
-      *to++ = static_cast<char>(0x80 | (c >> 6 & 0x3f));
-      *to++ = static_cast<char>(0x80 | (c & 0x3f));
-    }
+    to = put_utf8(unicode_of(cursor.next()), to);  // at most three bytes: all below U+10000
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
 }

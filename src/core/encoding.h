@@ -88,24 +88,32 @@ inline char32_t unicode_of(const ShiftJisCharacter& c) {
   return cp932::kPairs[row * cp932::kTrailCount + (trail - cp932::kFirstTrail)];
 }
 
+/// Writes the UTF-8 form of the scalar value \a c at \a to, which has room for it (at most four
+/// bytes), and returns the end of what it wrote.
+constexpr char* put_utf8(char32_t c, char* to) {
+  if (c < 0x80) {
+    *to++ = static_cast<char>(c);
+    return to;
+  }
+  if (c < 0x800) {
+    *to++ = static_cast<char>(0xc0 | c >> 6);
+  } else {
+    if (c < 0x10000) {
+      *to++ = static_cast<char>(0xe0 | c >> 12);
+    } else {
+      *to++ = static_cast<char>(0xf0 | c >> 18);
+      *to++ = static_cast<char>(0x80 | (c >> 12 & 0x3f));
+    }
+    *to++ = static_cast<char>(0x80 | (c >> 6 & 0x3f));
+  }
+  *to++ = static_cast<char>(0x80 | (c & 0x3f));
+  return to;
+}
+
 /// Appends the UTF-8 form of the scalar value \a c.
 inline void append_utf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    const char bytes[2] = {static_cast<char>(0xc0 | c >> 6), static_cast<char>(0x80 | (c & 0x3f))};
-    out.append(bytes, 2);
-  } else if (c < 0x10000) {
-    const char bytes[3] = {static_cast<char>(0xe0 | c >> 12),
-                           static_cast<char>(0x80 | (c >> 6 & 0x3f)),
-                           static_cast<char>(0x80 | (c & 0x3f))};
-    out.append(bytes, 3);
-  } else {
-    const char bytes[4] = {
-        static_cast<char>(0xf0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3f)),
-        static_cast<char>(0x80 | (c >> 6 & 0x3f)), static_cast<char>(0x80 | (c & 0x3f))};
-    out.append(bytes, 4);
-  }
+  char bytes[4];
+  out.append(bytes, static_cast<std::size_t>(put_utf8(c, bytes) - bytes));
 }
 
 /// Appends the UTF-8 form of Shift-JIS \a text, read by LeadRule::trail_byte: a character that
