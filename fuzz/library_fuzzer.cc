@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // The lines joined give back the paragraph, after the ideographic space of the indent.
       const std::string whole = (indent ? "\x81\x40" : "") + p;
       std::string joined;
-      for (const std::string& line : mojak::wrap(p, width, indent, mojak::Encoding::shift_jis)) {
+      for (const std::string& line : mojak::wrap(p, {width, indent, mojak::Encoding::shift_jis})) {
         check(!line.empty());
         joined += line;
       }

@@ -289,10 +289,10 @@ TEST(Library, Utf16IsTheUtf8TextInCodeUnits) {
 
 TEST(Library, Utf16TextIsNotWrapped) {
   try {
-    wrap("\x2b\x73\x02\x30", 10, false, Encoding::utf16);  // 猫。
+    wrap("\x2b\x73\x02\x30", {10, false, Encoding::utf16});  // 猫。
     ADD_FAILURE() << "wrapped UTF-16";
   } catch (const Error& error) {
-    EXPECT_EQ(error.code(), Error::Code::invalid_argument);
+    EXPECT_EQ(error.code(), Error::Code::unsupported_encoding);
   }
 }
 
@@ -349,7 +349,7 @@ TEST(Library, ErrorsNameTheFileAndTheLine) {
   }
   const Dictionary dictionary = Dictionary::parse(dictionary_file(kOneSentence));
   EXPECT_THROW(compose(dictionary, Length::paragraphs(0), 1), Error);
-  EXPECT_THROW(wrap("abc", 0), Error);
+  EXPECT_THROW(wrap("abc", {.width = 0}), Error);
 }
 
 TEST(Library, WarningsNameTheFileTheLineAndTheText) {

@@ -223,22 +223,23 @@ TEST(Wrap, HandWorkedCases) {
                  (c.indent ? ", indent)" : ")"));
     if (c.in != In::shift_jis) {
       SCOPED_TRACE("UTF-8");
-      EXPECT_EQ(wrap(c.input, c.width, c.indent, Encoding::utf8), c.lines);
+      EXPECT_EQ(wrap(c.input, {c.width, c.indent, Encoding::utf8}), c.lines);
     }
     if (c.in == In::shift_jis) {
       SCOPED_TRACE("Shift-JIS");
-      EXPECT_EQ(wrap(c.input, c.width, c.indent, Encoding::shift_jis), c.lines);
+      EXPECT_EQ(wrap(c.input, {c.width, c.indent, Encoding::shift_jis}), c.lines);
     } else if (c.in == In::both) {
       SCOPED_TRACE("Shift-JIS, converted");
-      EXPECT_EQ(wrap(to_shift_jis(c.input), c.width, c.indent, Encoding::shift_jis),
+      EXPECT_EQ(wrap(to_shift_jis(c.input), {c.width, c.indent, Encoding::shift_jis}),
                 to_shift_jis(c.lines));
     }
   }
 }
 
 TEST(Wrap, UsesUtf8WhenNoEncodingIsGiven) {
-  EXPECT_EQ(wrap("あいう", 2), (std::vector<std::string>{"あい", "う"}));
-  EXPECT_EQ(wrap("あいう", 2, true), (std::vector<std::string>{"　あ", "いう"}));
+  EXPECT_EQ(wrap("あいう", {.width = 2}), (std::vector<std::string>{"あい", "う"}));
+  EXPECT_EQ(wrap("あいう", {.width = 2, .indent = true}),
+            (std::vector<std::string>{"　あ", "いう"}));
 }
 
 TEST(Wrap, RefusesAWidthBelowOne) {
@@ -246,7 +247,7 @@ TEST(Wrap, RefusesAWidthBelowOne) {
     for (int width : {0, -1, INT_MIN}) {
       SCOPED_TRACE(std::string(name(encoding)) + ", width " + std::to_string(width));
       try {
-        wrap("", width, false, encoding);
+        wrap("", {width, false, encoding});
         ADD_FAILURE() << "no error";
       } catch (const Error& error) {
         EXPECT_EQ(error.code(), Error::Code::invalid_argument);
@@ -256,7 +257,7 @@ TEST(Wrap, RefusesAWidthBelowOne) {
 }
 
 TEST(Wrap, TakesTheLargestWidth) {
-  EXPECT_EQ(wrap("あいう、abc", INT_MAX), (std::vector<std::string>{"あいう、abc"}));
+  EXPECT_EQ(wrap("あいう、abc", {.width = INT_MAX}), (std::vector<std::string>{"あいう、abc"}));
 }
 
 // The tables as the rules name them, in readable text, one character after another.
@@ -338,18 +339,18 @@ TEST(WrapTables, EachEntryBreaksAsItsTableSays) {
     for (const TableEntry& entry : wrapping::kHangingMarks) {
       SCOPED_TRACE(std::string(name(encoding)) + ", hanging " + to_utf8(entry.code_point));
       const std::string mark = character(entry);
-      EXPECT_EQ(wrap(a + i + mark + u, 2, false, encoding),
+      EXPECT_EQ(wrap(a + i + mark + u, {2, false, encoding}),
                 (std::vector<std::string>{a + i + mark, u}));
     }
     for (const TableEntry& entry : wrapping::kNoBegin) {
       SCOPED_TRACE(std::string(name(encoding)) + ", no begin " + to_utf8(entry.code_point));
       const std::string mark = character(entry);
-      EXPECT_EQ(wrap(a + i + mark, 2, false, encoding), (std::vector<std::string>{a, i + mark}));
+      EXPECT_EQ(wrap(a + i + mark, {2, false, encoding}), (std::vector<std::string>{a, i + mark}));
     }
     for (const TableEntry& entry : wrapping::kNoEnd) {
       SCOPED_TRACE(std::string(name(encoding)) + ", no end " + to_utf8(entry.code_point));
       const std::string mark = character(entry);
-      EXPECT_EQ(wrap(a + mark + i, 2, false, encoding), (std::vector<std::string>{a, mark + i}));
+      EXPECT_EQ(wrap(a + mark + i, {2, false, encoding}), (std::vector<std::string>{a, mark + i}));
     }
   }
 }
@@ -375,7 +376,7 @@ Decoded decode(std::string_view text, Encoding encoding) {
 }
 
 void expect_wrapped_well(const std::string& text, int width, bool indent, Encoding encoding) {
-  const std::vector<std::string> lines = wrap(text, width, indent, encoding);
+  const std::vector<std::string> lines = wrap(text, {width, indent, encoding});
   const std::string whole = (indent ? (encoding == Encoding::utf8 ? "　" : "\x81\x40") : "") + text;
   const Decoded decoded = decode(whole, encoding);
   const std::vector<wrapping::Character>& characters = decoded.characters;

@@ -52,13 +52,19 @@ enum class DictionaryEncoding { automatic, utf8, shift_jis };
 class Error : public std::runtime_error {
  public:
   enum class Code {
-    cannot_read,       // the file cannot be opened or read
-    too_few_sections,  // the dictionary ends before its seventh section is closed
-    too_many_phrases,  // the dictionary holds more than 2499 phrases
-    out_of_memory,     // the phrases do not fit in memory
-    invalid_argument,  // a value given to a call is out of its range
-    not_shift_jis,     // a UTF-8 dictionary holds a character that Shift-JIS cannot hold
-    invalid_utf8,      // a UTF-8 dictionary holds bytes that form no UTF-8 character
+    cannot_read,           // the file cannot be opened or read
+    too_few_sections,      // the dictionary ends before its seventh section is closed
+    too_many_phrases,      // the dictionary holds more than 2499 phrases
+    out_of_memory,         // the phrases do not fit in memory
+    invalid_argument,      // a value given to a call is out of its range
+    not_shift_jis,         // a UTF-8 dictionary holds a character that Shift-JIS cannot hold
+    invalid_utf8,          // a UTF-8 dictionary holds bytes that form no UTF-8 character
+    unsupported_encoding,  // an encoding that the call cannot take or give (a UTF-16 file;
+                           // wrapping UTF-16 text)
+    empty_text,            // the dictionary composes no characters, so no length can be reached
+    too_large,             // the file holds more than the format allows before its seventh
+                           // section end
+    moved_from,            // the Dictionary or Composer used was moved from
   };
   Error(Code code, const std::string& message, std::string file = {}, int line = 0);
   Code code() const noexcept { return code_; }
@@ -205,14 +211,23 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
                     Encoding encoding = Encoding::utf8);
 
-/// The lines of \a paragraph wrapped at \a width full-width characters (a character that is
-/// one byte in Shift-JIS counts half), by the Japanese rules for line breaks: 、。，． may hang
-/// past the width, a character that may not begin a line takes the one before it along, an
-/// opening bracket never ends a line; where no break keeps the rules, the width wins. \a indent
-/// puts an ideographic space first. The lines joined give back the paragraph (with the indent in
-/// front); an empty paragraph gives no lines, or the indent alone. \a width must be at least 1,
-/// and \a encoding UTF-8 or Shift-JIS (Error invalid_argument otherwise).
-std::vector<std::string> wrap(std::string_view paragraph, int width, bool indent = false,
-                              Encoding encoding = Encoding::utf8);
+/// How wrap() breaks a paragraph into lines.
+struct WrapOptions {
+  /// The longest line, in full-width characters (a character that is one byte in Shift-JIS
+  /// counts half); at least 1.
+  int width = 40;
+  /// An ideographic space first, as a paragraph's indent.
+  bool indent = false;
+  /// The encoding of the paragraph and of the lines: UTF-8 or Shift-JIS.
+  Encoding encoding = Encoding::utf8;
+};
+
+/// The lines of \a paragraph wrapped at \a options.width by the Japanese rules for line breaks:
+/// 、。，． may hang past the width, a character that may not begin a line takes the one before it
+/// along, an opening bracket never ends a line; where no break keeps the rules, the width wins.
+/// The lines joined give back the paragraph (with the indent in front); an empty paragraph gives
+/// no lines, or the indent alone. A width below 1 is Error invalid_argument, UTF-16 Error
+/// unsupported_encoding.
+std::vector<std::string> wrap(std::string_view paragraph, const WrapOptions& options);
 
 }  // namespace mojak

@@ -18,13 +18,17 @@ extern "C" {
 /* What a call ended with: the codes of mojak::Error, in its order, after MOJAK_OK. */
 typedef enum mojak_code {
   MOJAK_OK = 0,
-  MOJAK_CANNOT_READ,      /* the file cannot be opened or read */
-  MOJAK_TOO_FEW_SECTIONS, /* the dictionary ends before its seventh section is closed */
-  MOJAK_TOO_MANY_PHRASES, /* the dictionary holds more than 2499 phrases */
-  MOJAK_OUT_OF_MEMORY,    /* memory ran out */
-  MOJAK_INVALID_ARGUMENT, /* a value given to a call is out of its range */
-  MOJAK_NOT_SHIFT_JIS,    /* a UTF-8 dictionary holds a character that Shift-JIS cannot hold */
-  MOJAK_INVALID_UTF8      /* a UTF-8 dictionary holds bytes that form no UTF-8 character */
+  MOJAK_CANNOT_READ,          /* the file cannot be opened or read */
+  MOJAK_TOO_FEW_SECTIONS,     /* the dictionary ends before its seventh section is closed */
+  MOJAK_TOO_MANY_PHRASES,     /* the dictionary holds more than 2499 phrases */
+  MOJAK_OUT_OF_MEMORY,        /* memory ran out */
+  MOJAK_INVALID_ARGUMENT,     /* a value given to a call is out of its range */
+  MOJAK_NOT_SHIFT_JIS,        /* a UTF-8 dictionary holds a character that Shift-JIS cannot hold */
+  MOJAK_INVALID_UTF8,         /* a UTF-8 dictionary holds bytes that form no UTF-8 character */
+  MOJAK_UNSUPPORTED_ENCODING, /* an encoding that the call cannot take or give */
+  MOJAK_EMPTY_TEXT,           /* the dictionary composes no characters */
+  MOJAK_TOO_LARGE,            /* the file holds more than the format allows */
+  MOJAK_MOVED_FROM            /* the object used was moved from (C++ only) */
 } mojak_code;
 
 /* How long a text is: a number of paragraphs, of sentences, or of characters. */

@@ -413,7 +413,7 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
             stand_alone ? sink.characters() : core::character_count(text.view());
         if (count == 0) {
           if (++empty == kEmptyParagraphLimit)
-            throw Error(Error::Code::invalid_argument, "the dictionary composes no characters");
+            throw Error(Error::Code::empty_text, "the dictionary composes no characters");
           continue;
         }
         empty = 0;

@@ -40,6 +40,10 @@ static_assert(code_of(Code::out_of_memory) == MOJAK_OUT_OF_MEMORY);
 static_assert(code_of(Code::invalid_argument) == MOJAK_INVALID_ARGUMENT);
 static_assert(code_of(Code::not_shift_jis) == MOJAK_NOT_SHIFT_JIS);
 static_assert(code_of(Code::invalid_utf8) == MOJAK_INVALID_UTF8);
+static_assert(code_of(Code::unsupported_encoding) == MOJAK_UNSUPPORTED_ENCODING);
+static_assert(code_of(Code::empty_text) == MOJAK_EMPTY_TEXT);
+static_assert(code_of(Code::too_large) == MOJAK_TOO_LARGE);
+static_assert(code_of(Code::moved_from) == MOJAK_MOVED_FROM);
 
 using Unit = mojak::Length::Unit;
 static_assert(static_cast<int>(Unit::paragraphs) == MOJAK_PARAGRAPHS);

@@ -135,15 +135,17 @@ Character first_character(std::string_view text, Encoding encoding) {
 
 }  // namespace wrapping
 
-std::vector<std::string> wrap(std::string_view paragraph, int width, bool indent,
-                              Encoding encoding) {
+std::vector<std::string> wrap(std::string_view paragraph, const WrapOptions& options) {
   using namespace wrapping;
+  const int width = options.width;
+  const bool indent = options.indent;
+  const Encoding encoding = options.encoding;
   if (width < 1) {
     throw Error(Error::Code::invalid_argument,
                 "the width of a line must be at least 1, not " + std::to_string(width));
   }
   if (encoding != Encoding::utf8 && encoding != Encoding::shift_jis)
-    throw Error(Error::Code::invalid_argument, "only UTF-8 and Shift-JIS text can be wrapped");
+    throw Error(Error::Code::unsupported_encoding, "only UTF-8 and Shift-JIS text can be wrapped");
   std::string indented;
   std::string_view text = paragraph;
   if (indent) {

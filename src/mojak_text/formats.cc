@@ -106,7 +106,8 @@ void Layout::finish() {
 void Layout::plain(std::string_view text) {
   if (!first_) writer_.put("\n");
   if (options_.width > 0) {
-    for (const std::string& line : wrap(text, options_.width, options_.indent, options_.encoding)) {
+    for (const std::string& line :
+         wrap(text, {options_.width, options_.indent, options_.encoding})) {
       writer_.put(line);
       writer_.put("\n");
     }
