@@ -67,6 +67,16 @@ bool lies_in(const std::filesystem::path& path, const std::filesystem::path& fol
   return !relative.empty() && *relative.begin() != "..";
 }
 
+// True when \a relative, from \a folder, climbs no higher than the root: an install laid out so
+// would have put the binary deeper.
+bool stays_below_root(const std::filesystem::path& folder, const std::filesystem::path& relative) {
+  const std::filesystem::path below_root = folder.relative_path();
+  const auto depth = std::distance(below_root.begin(), below_root.end());
+  std::ptrdiff_t up = 0;
+  for (const std::filesystem::path& part : relative) up += part == "..";
+  return up <= depth;
+}
+
 std::string folder_name(const std::filesystem::path& folder) {
   std::filesystem::path normal = folder.lexically_normal();
   if (!normal.has_filename() && normal.has_parent_path()) normal = normal.parent_path();
@@ -121,7 +131,7 @@ std::vector<std::string> Dictionary::installed_folders() {
     const std::string_view first = code.program ? kDataFromPrograms : kDataFromLibraries;
     const std::string_view second = code.program ? kDataFromLibraries : kDataFromPrograms;
     for (std::string_view relative : {first, second, kDataFromPython, kBesideModule})
-      if (!relative.empty()) add(here / relative);
+      if (!relative.empty() && stays_below_root(here, relative)) add(here / relative);
     // Before it is installed, a build finds what it built: its programs, tests and Python module,
     // and those of a project that builds this one within its own build.
     std::error_code error;
