@@ -9,7 +9,8 @@ source=$2
 dictionary=$3
 shift 3
 command -v pkg-config >/dev/null || { echo "pkg-config is not installed"; exit 77; }
-scratch=$(mktemp -d)
+# Its real path: the library finds its files from the links resolved.
+scratch=$(cd "$(mktemp -d)" && pwd -P)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 
@@ -38,6 +39,34 @@ done
 static=$(find "$prefix" -name libmojak.a)
 c++ -std=c++20 -o "$scratch/static" "$source/tests/consumer/main.cc" -I"$prefix/include" "$static"
 [[ "$("$scratch/static" "$dictionary")" == "$expected" ]] || { echo "static build differs"; exit 1; }
+# A program of the user's, wherever it lies, finds the dictionaries of the prefix it was built
+# against through the shared library; one that holds the static library, once installed among
+# the programs. The prefix's polite dictionary is made to differ (one sentence a paragraph), so
+# that one installed elsewhere on the machine cannot stand in for it.
+polite=$prefix/share/mojak/polite.mj1
+LC_ALL=C sed -i 's#^/SN[0-9]*#/SN1#' "$polite"
+cat >"$scratch/polite.cc" <<'END'
+#include <mojak/mojak.h>
+
+#include <iostream>
+
+int main() {
+  std::cout << mojak::Dictionary::installed_path("polite") << '\n'
+            << mojak::compose(mojak::Dictionary::installed("polite"), mojak::Length::paragraphs(2), 9)
+            << '\n';
+}
+END
+# shellcheck disable=SC2086
+c++ -std=c++20 -o "$scratch/polite-shared" "$scratch/polite.cc" $flags -Wl,-rpath,"$libdir"
+c++ -std=c++20 -o "$prefix/bin/polite-static" "$scratch/polite.cc" -I"$prefix/include" "$static"
+expected=$(printf '%s\n' "$polite"; "$prefix/bin/mojak-text" -i "$polite" -p 2 --seed 9)
+for program in "$scratch/polite-shared" "$prefix/bin/polite-static"; do
+  got=$(cd / && "$program")
+  if [[ "$got" != "$expected" ]]; then
+    printf '%s printed:\n%s\nexpected:\n%s\n' "$program" "$got" "$expected"
+    exit 1
+  fi
+done
 # The README shows this very program.
 example=$(sed -n '/^#include <mojak/,$p' "$source/tests/consumer/main.cc")
 [[ "$(cat "$source/README.md")" == *"$example"* ]] ||

@@ -2,11 +2,14 @@
 # The dictionaries as installed, used from a directory of their own: 300 paragraphs of the polite
 # dictionary end every sentence in one of the polite endings that its header lists; mojak-text
 # finds a dictionary by its name and lists them all with their descriptions; mojak looks a name
-# it is given up nowhere else.
-# Usage: installed_dictionaries.sh BUILD_DIR SOURCE_DIR
+# it is given up nowhere else. Before installing, the build's own mojak-text and Python module
+# find the dictionaries that the build made.
+# Usage: installed_dictionaries.sh BUILD_DIR SOURCE_DIR BUILT_MOJAK_TEXT PYTHON
 set -euo pipefail
 build=$1
 source_dir=$2
+built_text=$3
+python=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
@@ -97,5 +100,25 @@ out=$(cd "$here" && "$text" -i polite -S 1 --seed 5)
 # 4. mojak looks up only its default name; one that it is given must be here.
 if (cd "$here" && "$prefix/bin/mojak" -i later -o"$scratch/out.txt" -s 1 -n </dev/null >/dev/null); then
   fail "mojak -i later read a dictionary that is not in its directory"
+fi
+
+# 5. In the build tree, from a folder of its own: mojak-text lists the dictionaries the build
+# made and reads them by name, and so does the Python module, when it is built.
+listed=$(cd "$here" && "$built_text" --list-dictionaries)
+for name in mojak polite; do
+  line=$(printf '%s\t%s' "$name" "$(describe "$source_dir/data/$name.txt")")
+  grep -qFx "$line" <<<"$listed" || fail "the build's mojak-text lists no $name:"$'\n'"$listed"
+done
+while IFS=$'\t' read -r name _; do
+  [[ -f $build/$name.mj1 ]] || fail "the build's mojak-text lists $name, which it did not build"
+done <<<"$listed"
+built_polite=$("$built_text" -i "$build/polite.mj1" -S 2 --seed 5)
+out=$(cd "$here" && "$built_text" -i polite -S 2 --seed 5)
+[[ $out == "$built_polite" ]] || fail "the build's mojak-text -i polite read: $out"
+if [[ -f $build/bindings/python/mojak/__init__.py ]]; then
+  out=$(cd "$here" && PYTHONPATH=$build/bindings/python PYTHONDONTWRITEBYTECODE=1 "$python" -c \
+    'import mojak; print(mojak.Dictionary().name); print(mojak.compose(seed=5, sentences=2))')
+  expected=$(printf '%s\n' "$build/mojak.mj1"; "$built_text" -i "$build/mojak.mj1" -S 2 --seed 5)
+  [[ $out == "$expected" ]] || fail "the build's Python module read:"$'\n'"$out"
 fi
 exit $failed

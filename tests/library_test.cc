@@ -2,8 +2,11 @@
 // cut, encodings, errors and warnings, and composers side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "console/run.h"
 #include "fake_platform.h"
@@ -373,9 +376,37 @@ TEST(Library, WarningsNameTheFileTheLineAndTheText) {
 }
 
 TEST(Library, TheInstalledDictionaryIsNamedWithItsExtension) {
-  EXPECT_TRUE(Dictionary::installed_path().ends_with("/mojak/mojak.mj1"));
-  EXPECT_TRUE(Dictionary::installed_path("polite").ends_with("/mojak/polite.mj1"));
+  EXPECT_TRUE(Dictionary::installed_path().ends_with("/mojak.mj1"));
+  EXPECT_TRUE(Dictionary::installed_path("polite").ends_with("/polite.mj1"));
   EXPECT_EQ(version(), "1.60");
+}
+
+// The tests lie in the build tree: before anything is installed, the installed dictionaries are
+// the ones this build made, found after the places an install would put them beside this
+// program, and before the folder fixed at build time.
+TEST(Library, ABuildFindsTheDictionariesItBuilt) {
+  const std::filesystem::path built = std::filesystem::path(MOJAK_SHIPPED_DICTIONARY).parent_path();
+  const std::vector<std::string> folders = Dictionary::installed_folders();
+  const auto at = [&folders](const std::filesystem::path& folder) {
+    return std::find(folders.begin(), folders.end(), folder.string()) - folders.begin();
+  };
+  const std::filesystem::path here = std::filesystem::canonical("/proc/self/exe").parent_path();
+  const auto beside = at(here / "dictionaries");
+  const auto in_build = at(built);
+  const auto fixed = static_cast<std::ptrdiff_t>(folders.size()) - 1;
+  EXPECT_LT(beside, in_build);
+  EXPECT_LT(in_build, fixed);
+  EXPECT_TRUE(std::filesystem::path(folders.back()).is_absolute()) << folders.back();
+  EXPECT_EQ(std::set<std::string>(folders.begin(), folders.end()).size(), folders.size())
+      << "each folder once";
+
+  EXPECT_EQ(Dictionary::installed_path(), MOJAK_SHIPPED_DICTIONARY);
+  EXPECT_EQ(Dictionary::installed_path("polite"), MOJAK_POLITE_DICTIONARY);
+  EXPECT_EQ(Dictionary::installed_folder(), built.string());
+  // A name that no folder holds stands in the last one, so that an error names that place.
+  EXPECT_EQ(Dictionary::installed_path("no such"), folders.back() + "/no such.mj1");
+  EXPECT_EQ(compose(Dictionary::installed("polite"), Length::sentences(3), 11),
+            compose(Dictionary::load(MOJAK_POLITE_DICTIONARY), Length::sentences(3), 11));
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST(OpenFiles, FailuresEndTheRun) {
 
 TEST(OpenFiles, TheDefaultNameFallsBackToTheInstalledDictionary) {
   const std::string installed = mojak::Dictionary::installed_path();
-  ASSERT_TRUE(installed.ends_with("/share/mojak/mojak.mj1")) << installed;
+  ASSERT_TRUE(installed.ends_with("/mojak.mj1")) << installed;
   {
     auto o = open_both("\nout\n", {installed});
     EXPECT_EQ(o->status, 0);

@@ -74,7 +74,6 @@ PYBIND11_MODULE(_mojak, module) {
   module.attr("DictionaryError") = error_type;
   py::register_exception_translator(translate_error);
 
-  module.attr("DATA_FROM_PACKAGE") = MOJAK_DATA_FROM_PYTHON;
   module.def("version", [] { return std::string(mojak::version()); });
   module.def("clock_seed", &mojak::clock_seed, "The seed that the clock gives now.");
   module.attr("DEFAULT_DICTIONARY_NAME") = std::string(mojak::kDefaultDictionaryName);

@@ -141,6 +141,13 @@ class Dictionary {
   /// phrase or section end, without the spaces around it. Throws Error (cannot_read) when the
   /// folder cannot be read.
   static std::vector<InstalledDictionary> list_installed();
+  /// Where the installed dictionaries are looked for, in order: as an install lays them out
+  /// from the file that holds the library's code (the shared library, or the program or Python
+  /// module it is linked into); the folder "dictionaries" beside that file (a Python wheel's);
+  /// in a build tree, the dictionaries it built; last, the folder fixed at build time.
+  /// installed_path() is in the first that holds the file, installed_folder() the first that
+  /// exists; both fall back to the last.
+  static std::vector<std::string> installed_folders();
 
   /// The name of the file it was read from, as given.
   const std::string& name() const;

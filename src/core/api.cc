@@ -1,10 +1,8 @@
 // The public face of the library over the core: dictionaries, composers and whole texts.
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -299,24 +297,6 @@ CheckReport check_dictionary(const std::string& path, DictionaryEncoding encodin
   for (core::CheckLine& c : check.predicates)
     report.predicates.push_back({path, c.line, std::move(c.message)});
   return report;
-}
-
-std::string Dictionary::installed_path(std::string_view name) {
-  const std::string file = std::string(name).append(kDictionaryExtension);
-  // The data lie where the programs were installed, under whatever prefix: beside the running
-  // program's folder as the install put them there. The folder fixed when the build was
-  // configured is the last resort.
-  char program[4096];
-  const ssize_t n = readlink("/proc/self/exe", program, sizeof program - 1);
-  if (n > 0) {
-    const std::filesystem::path beside =
-        (std::filesystem::path(std::string(program, static_cast<std::size_t>(n))).parent_path() /
-         MOJAK_DATA_FROM_PROGRAMS / file)
-            .lexically_normal();
-    std::error_code error;
-    if (std::filesystem::is_regular_file(beside, error)) return beside.string();
-  }
-  return std::string(MOJAK_DATA_DIR "/") + file;
 }
 
 Dictionary Dictionary::installed(std::string_view name) { return load(installed_path(name)); }

@@ -1,5 +1,11 @@
-// The dictionaries installed with the library: the folder they lie in, and the one-line
-// description that each file gives of itself in its first comment.
+// The dictionaries installed with the library: the folders they are looked for in, found from
+// the file that holds the library's code, and the one-line description that each file gives of
+// itself in its first comment.
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +19,69 @@ namespace mojak {
 namespace {
 
 constexpr std::string_view kExtension = kDictionaryExtension;
+
+// Where an install puts the dictionaries as seen from the folder of each binary it holds: the
+// libraries, the programs, the Python module. A build without the Python module has no such
+// folder.
+constexpr std::string_view kDataFromLibraries = MOJAK_DATA_FROM_LIBRARIES;
+constexpr std::string_view kDataFromPrograms = MOJAK_DATA_FROM_PROGRAMS;
+#ifdef MOJAK_DATA_FROM_PYTHON
+constexpr std::string_view kDataFromPython = MOJAK_DATA_FROM_PYTHON;
+#else
+constexpr std::string_view kDataFromPython;
+#endif
+// A Python wheel carries the dictionaries in its package, beside the module.
+constexpr std::string_view kBesideModule = "dictionaries";
+
+struct CodeFile {
+  std::filesystem::path path;  // empty when the system cannot tell
+  bool program = false;        // the running program itself, not a library it loaded
+};
+
+// The file that holds this code: libmojak.so, or the program or the Python module that the
+// static library is linked into, with its links resolved.
+CodeFile code_file() {
+#if defined(__EMSCRIPTEN__)
+  return {};
+#else
+  Dl_info info;
+  link_map* object = nullptr;
+  if (dladdr1(reinterpret_cast<void*>(&code_file), &info, reinterpret_cast<void**>(&object),
+              RTLD_DL_LINKMAP) == 0 ||
+      object == nullptr)
+    return {};
+  // The program has no name among the loaded objects (dladdr gives its argv[0], which may be
+  // relative to a folder it has left); the kernel knows its file.
+  const bool program = object->l_name == nullptr || object->l_name[0] == '\0';
+  std::error_code error;
+  std::filesystem::path path =
+      std::filesystem::canonical(program ? "/proc/self/exe" : object->l_name, error);
+  if (error) return {};
+  return {std::move(path), program};
+#endif
+}
+
+// True when \a path lies in \a folder or below it.
+bool lies_in(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const std::filesystem::path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// True when \a relative, from \a folder, climbs no higher than the root: an install laid out so
+// would have put the binary deeper.
+bool stays_below_root(const std::filesystem::path& folder, const std::filesystem::path& relative) {
+  const std::filesystem::path below_root = folder.relative_path();
+  const auto depth = std::distance(below_root.begin(), below_root.end());
+  std::ptrdiff_t up = 0;
+  for (const std::filesystem::path& part : relative) up += part == "..";
+  return up <= depth;
+}
+
+std::string folder_name(const std::filesystem::path& folder) {
+  std::filesystem::path normal = folder.lexically_normal();
+  if (!normal.has_filename() && normal.has_parent_path()) normal = normal.parent_path();
+  return normal.string();
+}
 
 std::string_view without_blanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -49,8 +118,48 @@ std::string description_of(const std::string& path) {
 
 }  // namespace
 
+std::vector<std::string> Dictionary::installed_folders() {
+  std::vector<std::string> folders;
+  const auto add = [&folders](const std::filesystem::path& folder) {
+    const std::string name = folder_name(folder);
+    if (std::find(folders.begin(), folders.end(), name) == folders.end()) folders.push_back(name);
+  };
+  const CodeFile code = code_file();
+  if (!code.path.empty()) {
+    const std::filesystem::path here = code.path.parent_path();
+    // A program lies in the programs' folder, anything else most likely in the libraries'.
+    const std::string_view first = code.program ? kDataFromPrograms : kDataFromLibraries;
+    const std::string_view second = code.program ? kDataFromLibraries : kDataFromPrograms;
+    for (std::string_view relative : {first, second, kDataFromPython, kBesideModule})
+      if (!relative.empty() && stays_below_root(here, relative)) add(here / relative);
+    // Before it is installed, a build finds what it built: its programs, tests and Python module,
+    // and those of a project that builds this one within its own build.
+    std::error_code error;
+    const std::filesystem::path tree = std::filesystem::weakly_canonical(MOJAK_BUILD_TREE, error);
+    if (!error && lies_in(here, tree)) add(MOJAK_BUILT_DICTIONARIES);
+  }
+  add(MOJAK_DATA_DIR);
+  return folders;
+}
+
+std::string Dictionary::installed_path(std::string_view name) {
+  const std::string file = std::string(name).append(kExtension);
+  const std::vector<std::string> folders = installed_folders();
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/" + file;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) return path;
+  }
+  return folders.back() + "/" + file;
+}
+
 std::string Dictionary::installed_folder() {
-  return std::filesystem::path(installed_path()).parent_path().string();
+  const std::vector<std::string> folders = installed_folders();
+  for (const std::string& folder : folders) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return folder;
+  }
+  return folders.back();
 }
 
 std::vector<InstalledDictionary> Dictionary::list_installed() {

@@ -245,6 +245,17 @@ Request read_options(int argc, char** argv) {
   return request;
 }
 
+namespace {
+
+// One folder a line, indented, as --help shows them.
+std::string installed_folders_list() {
+  std::string lines;
+  for (const std::string& folder : Dictionary::installed_folders()) lines += "  " + folder + "\n";
+  return lines;
+}
+
+}  // namespace
+
 std::string help_text() {
   const std::string extension(kDictionaryExtension);
   const std::string default_file = std::string(kDefaultDictionaryName) + extension;
@@ -292,9 +303,8 @@ std::string help_text() {
          "--chars exclude each other. Without --seed the generator starts from the\n"
          "clock's seconds, as mojak's does.\n"
          "\n"
-         "The installed dictionaries lie in " +
-         Dictionary::installed_folder() +
-         ".\n"
+         "The installed dictionaries are looked for in these folders, in order:\n" +
+         installed_folders_list() +
          "\n"
          "Exit status: 0 on success, 1 when the dictionary cannot be loaded or the text\n"
          "cannot be written, 2 for a usage error. With --check: 0 when nothing is\n"

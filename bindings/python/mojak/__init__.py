@@ -23,7 +23,6 @@ __version__ = _mojak.version()
 
 _SEED_LIMIT = 0xFFFFFFFF
 _COUNT_LIMIT = 0xFFFFFFFFFFFFFFFF
-_INSTALLED_NAME = _mojak.DEFAULT_DICTIONARY_NAME + _mojak.DICTIONARY_EXTENSION
 
 
 class IgnoredSetting(NamedTuple):
@@ -32,15 +31,6 @@ class IgnoredSetting(NamedTuple):
     file: str
     line: int
     text: str
-
-
-def _installed_path():
-    # The dictionary installed with this package lies where the install put it, under whatever
-    # prefix; the library's own place (beside the interpreter, then the configured folder) is
-    # the fallback.
-    here = os.path.dirname(os.path.abspath(__file__))
-    beside = os.path.normpath(os.path.join(here, _mojak.DATA_FROM_PACKAGE, _INSTALLED_NAME))
-    return beside if os.path.isfile(beside) else _mojak.installed_path()
 
 
 def _file_name(path):
@@ -95,7 +85,8 @@ class Dictionary:
 
     def __init__(self, path=None):
         if path is None:
-            path = _installed_path()
+            # Found by the library from where this package's compiled module lies.
+            path = _mojak.installed_path()
         self._native = _mojak.load(_file_name(path))
 
     @classmethod
