@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/directive.h"
 #include "core/encoding.h"
@@ -49,11 +49,15 @@ std::size_t last_character(std::string_view text, bool& split) {
   return last;
 }
 
-// \a n with a comma between each three digits: 7,490.
-std::string counted(std::size_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+// What stands for \a n more reports of a kind: "… and 7,490 more lines like it".
+std::string more_lines_like_it(std::size_t n) {
+  const std::string digits = std::to_string(n);
+  std::string text = "\xe2\x80\xa6 and ";  // …
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text + " more lines like it";
 }
 
 // The file's bytes on their way to the loader, for what the loader drops without a trace: CR
@@ -65,18 +69,40 @@ class RawLines : public ByteSource {
   explicit RawLines(ByteSource& source) : source_(source) {}
 
   long read(char* buffer, std::size_t size) override {
-    const long n = source_.read(buffer, size);
-    for (long i = 0; i < n; ++i) take(static_cast<unsigned char>(buffer[i]));
-    if (n <= 0 && cr_waits_) cr_ends(line_);  // a CR that ends the file
-    cr_waits_ = cr_waits_ && n > 0;
-    return n;
+    if (ahead_at_ == ahead_.size()) return pull(buffer, size);
+    const std::size_t n = std::min(size, ahead_.size() - ahead_at_);
+    std::memcpy(buffer, ahead_.data() + ahead_at_, n);
+    ahead_at_ += n;
+    if (ahead_at_ == ahead_.size()) {
+      ahead_.clear();
+      ahead_at_ = 0;
+    }
+    return static_cast<long>(n);
   }
 
-  /// Reads the bytes that the loader left unread.
-  void read_rest() {
-    char buffer[1 << 16];
-    while (read(buffer, sizeof buffer) > 0) {
+  /// Whether CR bytes join \a line to the next, the line read through to its end first: a CR
+  /// byte that stands before another byte than a line feed, or at the end of the file.
+  bool joined(int line) {
+    while (line_ <= line && cut_line_ == 0 && !ended_) {
+      const std::size_t had = ahead_.size();
+      ahead_.resize(had + kChunk);
+      const long n = pull(ahead_.data() + had, kChunk);
+      ahead_.resize(had + static_cast<std::size_t>(std::max(n, 0L)));
     }
+    while (!cr_lines_.empty() && cr_lines_.front() < line) cr_lines_.pop_front();
+    return !cr_lines_.empty() && cr_lines_.front() == line;
+  }
+
+  /// Reads the bytes that the loader left unread, handing each line that holds anything but a
+  /// comment, after \a line and before any 0x1A byte, to \a text_line.
+  template <typename F>
+  void read_rest(int line, F text_line) {
+    char buffer[kChunk];
+    do {
+      for (int l : text_lines_)
+        if (l > line) text_line(l);
+      text_lines_.clear();
+    } while (pull(buffer, sizeof buffer) > 0);
   }
 
   /// Forgets the lines before \a line, which the loader has read.
@@ -84,14 +110,24 @@ class RawLines : public ByteSource {
     while (!text_lines_.empty() && text_lines_.front() < line) text_lines_.pop_front();
   }
 
-  /// The lines not yet forgotten that hold something but a comment, before any 0x1A byte.
-  const std::deque<int>& text_lines() const { return text_lines_; }
-  /// The lines where a CR byte stands before another byte than a line feed, or at the end.
-  const std::vector<int>& cr_lines() const { return cr_lines_; }
   /// The line of the first 0x1A byte when bytes other than line ends follow it, or 0.
   int cut_at() const { return text_after_cut_ ? cut_line_ : 0; }
 
  private:
+  static constexpr std::size_t kChunk = 1 << 16;
+
+  long pull(char* buffer, std::size_t size) {
+    if (ended_) return end_;
+    const long n = source_.read(buffer, size);
+    for (long i = 0; i < n; ++i) take(static_cast<unsigned char>(buffer[i]));
+    if (n <= 0) {
+      if (cr_waits_) cr_ends();  // a CR that ends the file
+      ended_ = true;
+      end_ = n;
+    }
+    return n;
+  }
+
   void take(unsigned char b) {
     if (cut_line_ != 0) {
       if (b != '\r' && b != '\n' && b != 0x1a) text_after_cut_ = true;
@@ -101,7 +137,7 @@ class RawLines : public ByteSource {
       cr_waits_ = true;
       return;
     }
-    if (cr_waits_ && b != '\n') cr_ends(line_);
+    if (cr_waits_ && b != '\n') cr_ends();
     cr_waits_ = false;
     if (b == 0x1a) {
       cut_line_ = line_;
@@ -114,16 +150,21 @@ class RawLines : public ByteSource {
     }
   }
 
-  void cr_ends(int line) {
-    if (cr_lines_.empty() || cr_lines_.back() != line) cr_lines_.push_back(line);
+  void cr_ends() {
+    cr_waits_ = false;
+    if (cr_lines_.empty() || cr_lines_.back() != line_) cr_lines_.push_back(line_);
   }
 
   ByteSource& source_;
+  std::string ahead_;  // bytes read to see a line through, not yet handed on
+  std::size_t ahead_at_ = 0;
+  bool ended_ = false;
+  long end_ = 0;  // what the last read gave: 0, or -1 for a failure
   int line_ = 1;
   bool line_begun_ = false;  // a byte other than CR stands on the line
   bool cr_waits_ = false;    // the last byte was a CR
   std::deque<int> text_lines_;
-  std::vector<int> cr_lines_;
+  std::deque<int> cr_lines_;
   int cut_line_ = 0;
   bool text_after_cut_ = false;
 };
@@ -136,6 +177,7 @@ class Checker : public LoadObserver {
     const bool continued = line == last_line_;
     last_line_ = line;
     raw_.read_up_to(line);
+    if (!continued && raw_.joined(line)) report(line, "CR", "CR line ends: convert to LF or CR LF");
     if (continued) {
       ++pieces_of_line_;
       // A line feed alone, after a piece of 239 bytes, makes an empty line, which is skipped.
@@ -226,16 +268,22 @@ class Checker : public LoadObserver {
 
   /// What the file's bytes show once the load is over: the file read to its end.
   void finish() {
-    raw_.read_rest();
+    loading_ = false;
     const int end = last_section_end_;
-    for (int line : raw_.cr_lines())
-      if (end == 0 || line <= end) cr_lines_.push_back(line);
-    for (int line : raw_.text_lines())
-      if (end != 0 && line > end)
+    // A file may go on for millions of lines after its end: past the few kept, they are only
+    // counted.
+    std::size_t after_end = 0;
+    raw_.read_rest(end, [this, end, &after_end](int line) {
+      if (end != 0 && ++after_end <= kShownOfAKind + 1)
         report(line, "after the end",
                "this line comes after the seventh section and is never read");
+    });
+    if (after_end > kShownOfAKind + 1) reported_["after the end"] = after_end;
     if (end == 0 && raw_.cut_at() != 0)
       report(raw_.cut_at(), "0x1A", "0x1A ends the file here: the lines after it are never read");
+    else if (unended_line_ != 0)
+      report(unended_line_, "no line feed",
+             "the file ends in this line without a line feed: its last byte is dropped");
     if (error_) {
       // A file that ends too soon is reported at its last line.
       const int line = error_->line() > 0 ? error_->line() : std::max(last_line_, 1);
@@ -244,28 +292,18 @@ class Checker : public LoadObserver {
   }
 
   DictionaryCheck result() {
-    // A line that CR bytes join to the next is told that alone: what else it shows would
-    // change once its lines are apart.
-    for (int line : cr_lines_) report(line, "CR", "CR line ends: convert to LF or CR LF");
-    std::erase_if(problems_, [this](const Problem& p) {
-      const bool joined = std::binary_search(cr_lines_.begin(), cr_lines_.end(), p.line);
-      return (joined && p.kind != "CR" && p.kind != "ended") ||
-             (p.kind == "no line feed" && p.line == raw_.cut_at());  // the 0x1A tells it
-    });
     std::stable_sort(problems_.begin(), problems_.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
     DictionaryCheck check;
     // A few of each kind, then how many more.
-    std::unordered_map<std::string, std::size_t> total, given;
-    for (const Problem& p : problems_) ++total[p.kind];
+    std::map<std::string, std::size_t> given;
     for (Problem& p : problems_) {
-      const std::size_t all = total[p.kind];
+      const std::size_t all = reported_[p.kind];
       const std::size_t n = ++given[p.kind];
       if (all <= kShownOfAKind + 1 || n <= kShownOfAKind)
         check.problems.push_back({p.line, std::move(p.message)});
       if (all > kShownOfAKind + 1 && n == kShownOfAKind)
-        check.problems.push_back(
-            {p.line, "\xe2\x80\xa6 and " + counted(all - n) + " more lines like it"});  // …
+        check.problems.push_back({p.line, more_lines_like_it(all - n)});
     }
     // The comma mark is the one the whole file sets.
     for (const auto& [line, text] : predicates_)
@@ -281,8 +319,13 @@ class Checker : public LoadObserver {
     std::string message;
   };
 
+  // Reports of one kind come in the order of the lines: past the few that are shown, they are
+  // only counted. A line that CR bytes join to the next is told that alone (and how the load
+  // ended, which is told after it): what else it shows would change once its lines are apart.
   void report(int line, std::string kind, std::string message) {
-    problems_.push_back({line, std::move(kind), std::move(message)});
+    if (loading_ && kind != "CR" && raw_.joined(line)) return;
+    if (++reported_[kind] <= kShownOfAKind + 1)
+      problems_.push_back({line, std::move(kind), std::move(message)});
   }
 
   std::string utf8(std::string_view text) { return shift_jis_to_utf8(text); }
@@ -364,8 +407,8 @@ class Checker : public LoadObserver {
     if (!written.empty() && written.back() == '\n') written.remove_suffix(1);
     if (stored.size() >= written.size()) return;
     if (piece_.back() != '\n' && piece_.size() < kLinePiece && written.size() <= kLineCut) {
-      report(line, "no line feed",
-             "the file ends in this line without a line feed: its last byte is dropped");
+      // Told at the end, unless a 0x1A byte ends the file there, or CR bytes join the line.
+      if (!raw_.joined(line)) unended_line_ = line;
       return;
     }
     bool split = false;
@@ -389,9 +432,11 @@ class Checker : public LoadObserver {
   std::set<std::pair<int, char32_t>> changed_;  // each line's characters read as others
   int last_section_end_ = 0;                    // the line of the seventh section's end
   std::optional<Error> error_;                  // what the load ended with
-  std::vector<int> cr_lines_;                   // the lines that CR bytes join, read by the loader
+  bool loading_ = true;
+  int unended_line_ = 0;  // the last line, when it has no line feed
   RawLines& raw_;
   std::vector<Problem> problems_;
+  std::map<std::string, std::size_t> reported_;  // of each kind
 };
 
 }  // namespace
