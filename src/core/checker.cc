@@ -9,7 +9,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <set>
 #include <string_view>
 
 #include "core/directive.h"
@@ -256,7 +255,11 @@ class Checker : public LoadObserver {
   void changed(int line, char32_t character, std::string_view bytes) override {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
-    if (!changed_.emplace(line, character).second) return;  // each character once a line
+    // Each character once a line; they come in the order of the lines.
+    if (line != changed_line_) changed_.clear();
+    changed_line_ = line;
+    if (std::find(changed_.begin(), changed_.end(), character) != changed_.end()) return;
+    changed_.push_back(character);
     report(line, name,
            bytes.empty()
                ? std::string(name) + " is dropped"
@@ -429,9 +432,10 @@ class Checker : public LoadObserver {
   int pieces_of_line_ = 0;
   std::string piece_;  // the last piece read
   int last_fault_line_ = 0;
-  std::set<std::pair<int, char32_t>> changed_;  // each line's characters read as others
-  int last_section_end_ = 0;                    // the line of the seventh section's end
-  std::optional<Error> error_;                  // what the load ended with
+  int changed_line_ = 0;
+  std::vector<char32_t> changed_;  // the characters of that line read as others
+  int last_section_end_ = 0;       // the line of the seventh section's end
+  std::optional<Error> error_;     // what the load ended with
   bool loading_ = true;
   int unended_line_ = 0;  // the last line, when it has no line feed
   RawLines& raw_;
