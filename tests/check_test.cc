@@ -187,6 +187,111 @@ TEST_F(Check, ReportsWhatWasWorkedOutByHand) {
   }
 }
 
+// The seven sections, one phrase each, with nothing to report.
+const std::vector<std::string> kSections = {
+    "a", "@", "b", "@", "c", "@", sjis("書く"), "@", sjis("猫だ"), "@", "d", "@", "e", "@",
+};
+
+std::vector<std::string> then(std::vector<std::string> lines,
+                              const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+std::string cr_ended(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r";
+  return bytes;
+}
+
+TEST_F(Check, TellsWhatTheLoaderPassesOverSilently) {
+  // Old Mac line ends: the loader sees a single line of 80 short phrases and the sections, and
+  // nothing of that line but its CR bytes is told.
+  std::vector<std::string> short_phrases;
+  for (int i = 10; i < 90; ++i) short_phrases.push_back("p" + std::to_string(i));
+  put_file("mac.mj1", cr_ended(then(short_phrases, kSections)));
+  // CR LF ends are DOS text; a CR inside a line joins its two halves.
+  put_file("stray.mj1", file_of(then({"x\ry"}, kSections)));
+  // Line 2 ends at the 0x1A: the rest of the file is never read.
+  put_file("cut.mj1", file_of(then({"a",
+                                    "bc\x1a"
+                                    "de"},
+                                   kSections)));
+  // After the seventh section: what is neither a comment nor empty; five such lines, three told.
+  put_file("after.mj1", file_of(then(kSections, {"more", "' a note", "", "@", "/MX3", "x", "y"})));
+  // Comments, empty lines and a 0x1A after the seventh section, and what follows a 0x1A there,
+  // are no loss.
+  put_file("quiet.mj1", file_of(then(kSections, {"' the end", ""})) +
+                            "\x1a"
+                            "after the mark\n");
+  // A line meant as a comment and one meant as a section's end, in a noun section and among the
+  // predicates (where no continuative form is looked for).
+  put_file("meant.mj1",
+           file_of({"a", "# a note", sjis("＠名詞"), "@", "b", "@", "c", "@", sjis("書く"),
+                    "# verbs", "@", sjis("猫だ"), "@", "d", "@", "e", "@"}));
+  // UTF-8 characters that code page 932 holds only as others, or not at all (a tag character);
+  // each once a line, and the yen sign, on five lines, told three times.
+  put_file("variants.txt",
+           "\xef\xbb\xbf"
+           "猫\\犬¥\n"
+           "—‖−〜\n"
+           "¢£¬‾\n"
+           "a\U000E0041b\n"
+           "¥¥1\n¥2\n¥3\n¥4\n"
+           "@\nb\n@\nc\n@\n書く\n@\n猫だ\n@\nd\n@\ne\n@\n");
+  // One line of a million bytes: 2500 pieces of 239 bytes are read as phrases before there are
+  // too many; each kind of report is given three times.
+  put_file("long.mj1", file_of(then({std::string(1000000, 'x')}, kSections)));
+  const std::string cut = "phrase longer than 199 bytes in Shift-JIS: only its first 199 are kept";
+  const std::string same = "the same phrase as line 1";
+  struct Case {
+    std::string file;
+    std::vector<std::string> report;
+  } cases[] = {
+      {"mac.mj1",
+       {"1: CR line ends: convert to LF or CR LF",
+        "1: the dictionary ends with 0 of its seven sections closed by a line beginning with @"}},
+      {"stray.mj1", {"1: CR line ends: convert to LF or CR LF"}},
+      {"cut.mj1",
+       {"2: 0x1A ends the file here: the lines after it are never read",
+        "2: the dictionary ends with 0 of its seven sections closed by a line beginning with @"}},
+      {"after.mj1",
+       {"15: this line comes after the seventh section and is never read",
+        "18: this line comes after the seventh section and is never read",
+        "19: this line comes after the seventh section and is never read",
+        "19: … and 2 more lines like it"}},
+      {"quiet.mj1", {}},
+      {"meant.mj1",
+       {"2: a line beginning with # is a phrase: comments begin with '",
+        "3: a full-width ＠ does not end a section",
+        "10: a line beginning with # is a phrase: comments begin with '"}},
+      {"variants.txt",
+       {"1: U+00A5 is read as 0x5C '\\'", "2: U+2014 is read as 0x81 0x5C '―'",
+        "2: U+2016 is read as 0x81 0x61 '∥'", "2: U+2212 is read as 0x81 0x7C '－'",
+        "2: U+301C is read as 0x81 0x60 '～'", "3: U+00A2 is read as 0x81 0x91 '￠'",
+        "3: U+00A3 is read as 0x81 0x92 '￡'", "3: U+00AC is read as 0x81 0xCA '￢'",
+        "3: U+203E is read as 0x7E '~'", "4: U+E0041 is dropped", "5: U+00A5 is read as 0x5C '\\'",
+        "6: U+00A5 is read as 0x5C '\\'", "6: … and 2 more lines like it"}},
+      {"long.mj1",
+       {"1: " + cut,
+        "1: line longer than 239 bytes: from byte 240 on it is read as a line of its own",
+        "1: " + cut, "1: " + same,
+        "1: line longer than 239 bytes: from byte 479 on it is read as a line of its own",
+        "1: " + cut, "1: … and 2,497 more lines like it", "1: " + same,
+        "1: line longer than 239 bytes: from byte 718 on it is read as a line of its own",
+        "1: … and 2,496 more lines like it", "1: " + same, "1: … and 2,496 more lines like it",
+        "1: more than 2499 phrases"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Finished f = check({c.file});
+    std::string expected;
+    for (const std::string& line : c.report) expected += c.file + ":" + line + "\n";
+    EXPECT_EQ(f.out, expected);
+    EXPECT_EQ(f.status, c.report.empty() ? 0 : 1);
+  }
+}
+
 TEST_F(Check, VerboseShowsEveryPredicateJoined) {
   put_file("clean.mj1", testing::dictionary_file(kClean));
   put_file("every.mj1", file_of(kEveryReport) + sjis("らしい"));

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "core/directive.h"
@@ -24,8 +27,12 @@ constexpr std::array<std::string_view, kCategoryCount> kSectionNames = {
     "noun predicates", "conjunctive phrases", "sentence-end phrases",
 };
 
-constexpr std::string_view kI = "\x82\xa2";   // い
-constexpr std::string_view kDa = "\x82\xbe";  // だ
+constexpr std::string_view kI = "\x82\xa2";            // い
+constexpr std::string_view kDa = "\x82\xbe";           // だ
+constexpr std::string_view kFullWidthAt = "\x81\x97";  // ＠
+
+/// How many reports of one kind are given before the rest of them are only counted.
+constexpr int kShownOfAKind = 3;
 
 bool is_control(unsigned char b) { return (b < 0x20 && b != '\t') || b == 0x7f; }
 
@@ -41,18 +48,143 @@ std::size_t last_character(std::string_view text, bool& split) {
   return last;
 }
 
+// What stands for \a n more reports of a kind: "… and 7,490 more lines like it".
+std::string more_lines_like_it(std::size_t n) {
+  const std::string digits = std::to_string(n);
+  std::string text = "\xe2\x80\xa6 and ";  // …
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text + " more lines like it";
+}
+
+// The file's bytes on their way to the loader, for what the loader drops without a trace: CR
+// bytes that end lines on their own (the loader joins those lines), a 0x1A byte with text after
+// it, and the lines after the seventh section, which the loader never asks for. Lines are
+// numbered by their line feeds, as the loader numbers them.
+class RawLines : public ByteSource {
+ public:
+  explicit RawLines(ByteSource& source) : source_(source) {}
+
+  long read(char* buffer, std::size_t size) override {
+    if (ahead_at_ == ahead_.size()) return pull(buffer, size);
+    const std::size_t n = std::min(size, ahead_.size() - ahead_at_);
+    std::memcpy(buffer, ahead_.data() + ahead_at_, n);
+    ahead_at_ += n;
+    if (ahead_at_ == ahead_.size()) {
+      ahead_.clear();
+      ahead_at_ = 0;
+    }
+    return static_cast<long>(n);
+  }
+
+  /// Whether CR bytes join \a line to the next, the line read through to its end first: a CR
+  /// byte that stands before another byte than a line feed, or at the end of the file.
+  bool joined(int line) {
+    while (line_ <= line && cut_line_ == 0 && !ended_) {
+      const std::size_t had = ahead_.size();
+      ahead_.resize(had + kChunk);
+      const long n = pull(ahead_.data() + had, kChunk);
+      ahead_.resize(had + static_cast<std::size_t>(std::max(n, 0L)));
+    }
+    while (!cr_lines_.empty() && cr_lines_.front() < line) cr_lines_.pop_front();
+    return !cr_lines_.empty() && cr_lines_.front() == line;
+  }
+
+  /// Reads the bytes that the loader left unread, handing each line that holds anything but a
+  /// comment, after \a line and before any 0x1A byte, to \a text_line.
+  template <typename F>
+  void read_rest(int line, F text_line) {
+    char buffer[kChunk];
+    do {
+      for (int l : text_lines_)
+        if (l > line) text_line(l);
+      text_lines_.clear();
+    } while (pull(buffer, sizeof buffer) > 0);
+  }
+
+  /// Forgets the lines before \a line, which the loader has read.
+  void read_up_to(int line) {
+    while (!text_lines_.empty() && text_lines_.front() < line) text_lines_.pop_front();
+  }
+
+  /// The line of the first 0x1A byte when bytes other than line ends follow it, or 0.
+  int cut_at() const { return text_after_cut_ ? cut_line_ : 0; }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+
+  long pull(char* buffer, std::size_t size) {
+    if (ended_) return end_;
+    const long n = source_.read(buffer, size);
+    for (long i = 0; i < n; ++i) take(static_cast<unsigned char>(buffer[i]));
+    if (n <= 0) {
+      if (cr_waits_) cr_ends();  // a CR that ends the file
+      ended_ = true;
+      end_ = n;
+    }
+    return n;
+  }
+
+  void take(unsigned char b) {
+    if (cut_line_ != 0) {
+      if (b != '\r' && b != '\n' && b != 0x1a) text_after_cut_ = true;
+      return;
+    }
+    if (b == '\r') {
+      cr_waits_ = true;
+      return;
+    }
+    if (cr_waits_ && b != '\n') cr_ends();
+    cr_waits_ = false;
+    if (b == 0x1a) {
+      cut_line_ = line_;
+    } else if (b == '\n') {
+      ++line_;
+      line_begun_ = false;
+    } else if (!line_begun_) {
+      line_begun_ = true;
+      if (b != '\'') text_lines_.push_back(line_);
+    }
+  }
+
+  void cr_ends() {
+    cr_waits_ = false;
+    if (cr_lines_.empty() || cr_lines_.back() != line_) cr_lines_.push_back(line_);
+  }
+
+  ByteSource& source_;
+  std::string ahead_;  // bytes read to see a line through, not yet handed on
+  std::size_t ahead_at_ = 0;
+  bool ended_ = false;
+  long end_ = 0;  // what the last read gave: 0, or -1 for a failure
+  int line_ = 1;
+  bool line_begun_ = false;  // a byte other than CR stands on the line
+  bool cr_waits_ = false;    // the last byte was a CR
+  std::deque<int> text_lines_;
+  std::deque<int> cr_lines_;
+  int cut_line_ = 0;
+  bool text_after_cut_ = false;
+};
+
 class Checker : public LoadObserver {
  public:
+  explicit Checker(RawLines& raw) : raw_(raw) {}
+
   void piece(int line, std::string_view piece) override {
     const bool continued = line == last_line_;
     last_line_ = line;
+    raw_.read_up_to(line);
+    if (!continued && raw_.joined(line)) report(line, "CR", "CR line ends: convert to LF or CR LF");
     if (continued) {
       ++pieces_of_line_;
       // A line feed alone, after a piece of 239 bytes, makes an empty line, which is skipped.
       if (piece != "\n")
-        report(line, "line longer than " + std::to_string(kLinePiece) + " bytes: from byte " +
-                         std::to_string(kLinePiece * pieces_of_line_ + 1) +
-                         " on it is read as a line of its own");
+        report(line, "long line",
+               "line longer than " + std::to_string(kLinePiece) + " bytes: from byte " +
+                   std::to_string(kLinePiece * pieces_of_line_ + 1) +
+                   " on it is read as a line of its own");
     } else {
       pieces_of_line_ = 0;
     }
@@ -65,36 +197,50 @@ class Checker : public LoadObserver {
     // A line that could not be converted holds 〓 for what it means: its fault tells it all.
     if (line == last_fault_line_) return;
     check_cut(line, stored);
+    // A line meant as a comment or as a section's end, which the loader takes as a phrase, is
+    // told that alone.
+    const bool meant_otherwise = stored.starts_with('#') || stored.starts_with(kFullWidthAt);
+    if (stored.starts_with('#'))
+      report(line, "hash", "a line beginning with # is a phrase: comments begin with '");
+    if (stored.starts_with(kFullWidthAt))
+      report(line, "full-width at", "a full-width \xef\xbc\xa0 does not end a section");  // ＠
     const auto [at, added] = phrases_in_section_.emplace(std::string(stored), line);
-    if (!added) report(line, "the same phrase as line " + std::to_string(at->second));
+    if (!added && !meant_otherwise)
+      report(line, "same phrase", "the same phrase as line " + std::to_string(at->second));
     if (section_ == index_of(PhraseCategory::TransitivePredicate) ||
         section_ == index_of(PhraseCategory::NounPredicate)) {
       predicates_.push_back({line, std::string(stored)});
+      if (meant_otherwise) return;
       bool split = false;
       const std::string_view last = stored.substr(last_character(stored, split));
       if (join_rule_for(stored) == 0 && last != kI && last != kDa)
-        report(line, "no continuative form fits the ending of " + utf8(stored) +
-                         ": joined, it reads " + utf8(joined(stored, settings_.tt)));
+        report(line, "no continuative form",
+               "no continuative form fits the ending of " + utf8(stored) + ": joined, it reads " +
+                   utf8(joined(stored, settings_.tt)));
     }
   }
 
   void directive(int line, std::string_view text) override {
     const Refusal refusal = apply_directive_or_refuse(settings_, text);
     if (refusal != Refusal::none) {
-      report(line, "setting ignored: " + reason(refusal, text));
+      report(line, "refused " + std::to_string(static_cast<int>(refusal)),
+             "setting ignored: " + reason(refusal, text));
       return;
     }
     const std::string key = directive_key(text);
     const auto [at, added] = set_at_.emplace(key, line);
     if (!added)
-      report(line, upper(key) + " set again (first at line " + std::to_string(at->second) +
-                       "): this line counts");
+      report(line, "set again " + key,
+             upper(key) + " set again (first at line " + std::to_string(at->second) +
+                 "): this line counts");
   }
 
   void section_end(int line) override {
+    if (section_ + 1 == kCategoryCount) last_section_end_ = line;
     if (section_phrases_ == 0)
-      report(line, "section " + std::to_string(section_ + 1) + " (" +
-                       std::string(kSectionNames[section_]) + ") holds no phrase");
+      report(line, "empty section " + std::to_string(section_),
+             "section " + std::to_string(section_ + 1) + " (" +
+                 std::string(kSectionNames[section_]) + ") holds no phrase");
     ++section_;
     section_phrases_ = 0;
     phrases_in_section_.clear();
@@ -103,21 +249,65 @@ class Checker : public LoadObserver {
   void fault(const ConversionFault& fault) override {
     if (fault.line == last_fault_line_) return;  // the first bad character of a line tells it
     last_fault_line_ = fault.line;
-    report(fault.line, fault.message());
+    report(fault.line, "fault " + std::to_string(static_cast<int>(fault.code)), fault.message());
+  }
+
+  void changed(int line, char32_t character, std::string_view bytes) override {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+    // Each character once a line; they come in the order of the lines.
+    if (line != changed_line_) changed_.clear();
+    changed_line_ = line;
+    if (std::find(changed_.begin(), changed_.end(), character) != changed_.end()) return;
+    changed_.push_back(character);
+    report(line, name,
+           bytes.empty()
+               ? std::string(name) + " is dropped"
+               : std::string(name) + " is read as " + hex_bytes(bytes) + " '" + utf8(bytes) + "'");
   }
 
   /// The load ended with \a error.
-  void ended(const Error& error) {
-    // A file that ends too soon is reported at its last line.
-    const int line = error.line() > 0 ? error.line() : std::max(last_line_, 1);
-    report(line, error.message());
+  void ended(const Error& error) { error_ = error; }
+
+  /// What the file's bytes show once the load is over: the file read to its end.
+  void finish() {
+    loading_ = false;
+    const int end = last_section_end_;
+    // A file may go on for millions of lines after its end: past the few kept, they are only
+    // counted.
+    std::size_t after_end = 0;
+    raw_.read_rest(end, [this, end, &after_end](int line) {
+      if (end != 0 && ++after_end <= kShownOfAKind + 1)
+        report(line, "after the end",
+               "this line comes after the seventh section and is never read");
+    });
+    if (after_end > kShownOfAKind + 1) reported_["after the end"] = after_end;
+    if (end == 0 && raw_.cut_at() != 0)
+      report(raw_.cut_at(), "0x1A", "0x1A ends the file here: the lines after it are never read");
+    else if (unended_line_ != 0)
+      report(unended_line_, "no line feed",
+             "the file ends in this line without a line feed: its last byte is dropped");
+    if (error_) {
+      // A file that ends too soon is reported at its last line.
+      const int line = error_->line() > 0 ? error_->line() : std::max(last_line_, 1);
+      report(line, "ended", error_->message());
+    }
   }
 
   DictionaryCheck result() {
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
     DictionaryCheck check;
-    check.problems = std::move(problems_);
-    std::stable_sort(check.problems.begin(), check.problems.end(),
-                     [](const CheckLine& a, const CheckLine& b) { return a.line < b.line; });
+    // A few of each kind, then how many more.
+    std::map<std::string, std::size_t> given;
+    for (Problem& p : problems_) {
+      const std::size_t all = reported_[p.kind];
+      const std::size_t n = ++given[p.kind];
+      if (all <= kShownOfAKind + 1 || n <= kShownOfAKind)
+        check.problems.push_back({p.line, std::move(p.message)});
+      if (all > kShownOfAKind + 1 && n == kShownOfAKind)
+        check.problems.push_back({p.line, more_lines_like_it(all - n)});
+    }
     // The comma mark is the one the whole file sets.
     for (const auto& [line, text] : predicates_)
       check.predicates.push_back(
@@ -126,7 +316,20 @@ class Checker : public LoadObserver {
   }
 
  private:
-  void report(int line, std::string message) { problems_.push_back({line, std::move(message)}); }
+  struct Problem {
+    int line;
+    std::string kind;  // reports of one kind are counted past a few
+    std::string message;
+  };
+
+  // Reports of one kind come in the order of the lines: past the few that are shown, they are
+  // only counted. A line that CR bytes join to the next is told that alone (and how the load
+  // ended, which is told after it): what else it shows would change once its lines are apart.
+  void report(int line, std::string kind, std::string message) {
+    if (loading_ && kind != "CR" && raw_.joined(line)) return;
+    if (++reported_[kind] <= kShownOfAKind + 1)
+      problems_.push_back({line, std::move(kind), std::move(message)});
+  }
 
   std::string utf8(std::string_view text) { return shift_jis_to_utf8(text); }
 
@@ -175,12 +378,14 @@ class Checker : public LoadObserver {
       if (b == 0) {
         // A line that begins with NUL ends the dictionary, which the load reports.
         if (at > 0)
-          report(line, "a NUL byte after byte " + std::to_string(at) + " ends the line's text");
+          report(line, "NUL",
+                 "a NUL byte after byte " + std::to_string(at) + " ends the line's text");
         return;
       }
       if (is_control(b) && !control_told) {
         control_told = true;
-        report(line, "control byte " + hex_bytes(text.substr(at, 1)) + " in the line");
+        report(line, "control byte",
+               "control byte " + hex_bytes(text.substr(at, 1)) + " in the line");
       }
       const ShiftJisCharacter c = shift_jis_character<LeadRule::trail_byte>(text, at);
       std::string problem;
@@ -194,7 +399,7 @@ class Checker : public LoadObserver {
       }
       if (!problem.empty() && !character_told) {
         character_told = true;
-        report(line, problem);
+        report(line, "no character", problem);
       }
       at += c.size;
     }
@@ -205,14 +410,16 @@ class Checker : public LoadObserver {
     if (!written.empty() && written.back() == '\n') written.remove_suffix(1);
     if (stored.size() >= written.size()) return;
     if (piece_.back() != '\n' && piece_.size() < kLinePiece && written.size() <= kLineCut) {
-      report(line, "the file ends in this line without a line feed: its last byte is dropped");
+      // Told at the end, unless a 0x1A byte ends the file there, or CR bytes join the line.
+      if (!raw_.joined(line)) unended_line_ = line;
       return;
     }
     bool split = false;
     last_character(stored, split);
-    report(line, "phrase longer than " + std::to_string(kLineCut - 1) +
-                     " bytes in Shift-JIS: only its first " + std::to_string(stored.size()) +
-                     " are kept" + (split ? ", the last of them half a character" : ""));
+    report(line, "cut",
+           "phrase longer than " + std::to_string(kLineCut - 1) +
+               " bytes in Shift-JIS: only its first " + std::to_string(stored.size()) +
+               " are kept" + (split ? ", the last of them half a character" : ""));
   }
 
   Settings settings_;  // as the directives read so far make them
@@ -225,20 +432,30 @@ class Checker : public LoadObserver {
   int pieces_of_line_ = 0;
   std::string piece_;  // the last piece read
   int last_fault_line_ = 0;
-  std::vector<CheckLine> problems_;
+  int changed_line_ = 0;
+  std::vector<char32_t> changed_;  // the characters of that line read as others
+  int last_section_end_ = 0;       // the line of the seventh section's end
+  std::optional<Error> error_;     // what the load ended with
+  bool loading_ = true;
+  int unended_line_ = 0;  // the last line, when it has no line feed
+  RawLines& raw_;
+  std::vector<Problem> problems_;
+  std::map<std::string, std::size_t> reported_;  // of each kind
 };
 
 }  // namespace
 
 DictionaryCheck check_dictionary(ByteSource& source, DictionaryEncoding encoding) {
-  Checker checker;
+  RawLines raw(source);
+  Checker checker(raw);
   try {
     load_dictionary(
-        source, [](const DirectiveWarning&) {}, encoding, &checker);
+        raw, [](const DirectiveWarning&) {}, encoding, &checker);
   } catch (const Error& error) {
     if (error.code() == Error::Code::cannot_read) throw;
     checker.ended(error);
   }
+  checker.finish();
   return checker.result();
 }
 

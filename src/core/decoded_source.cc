@@ -24,6 +24,11 @@ std::string code_point_name(std::uint32_t code) {
   return name;
 }
 
+// Whether the Shift-JIS \a bytes that \a c became read back as \a c.
+bool reads_back(char32_t c, std::string_view bytes) {
+  return !bytes.empty() && unicode_of(shift_jis_character<LeadRule::trail_byte>(bytes, 0)) == c;
+}
+
 }  // namespace
 
 std::string ConversionFault::message() const {
@@ -156,8 +161,11 @@ void DecodedSource::convert_segment() {
 void DecodedSource::convert_characters(std::string_view characters) {
   while (!characters.empty()) {
     const Utf8Character c = utf8_character(characters);
+    const std::size_t at = converted_.size();
     if (!append_shift_jis(c.code, converted_))
       fail(Error::Code::not_shift_jis, code_point_name(c.code));
+    else if (on_change_ && !reads_back(c.code, std::string_view(converted_).substr(at)))
+      on_change_(line_, c.code, std::string_view(converted_).substr(at));
     characters.remove_prefix(c.size);
   }
 }

@@ -52,6 +52,13 @@ class DecodedSource : public ByteSource {
 
   long read(char* buffer, std::size_t size) override;
 
+  /// Each character of a UTF-8 line that is read back as another character, or as none (code
+  /// page 932 holding only a variant of it, or nothing at all), is handed to \a on_change with
+  /// its line and the Shift-JIS bytes it became.
+  void on_change(std::function<void(int line, char32_t character, std::string_view bytes)> f) {
+    on_change_ = std::move(f);
+  }
+
  private:
   enum class Mode { undecided, as_is, utf8 };
   void decide();
@@ -63,6 +70,7 @@ class DecodedSource : public ByteSource {
   ByteSource& raw_;
   DictionaryEncoding encoding_;
   std::function<void(const ConversionFault&)> on_fault_;
+  std::function<void(int, char32_t, std::string_view)> on_change_;
   Mode mode_ = Mode::undecided;
   std::string head_;  // as_is: the bytes read to decide, handed out first
   std::size_t head_given_ = 0;

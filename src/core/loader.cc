@@ -62,6 +62,10 @@ LoadedDictionary load_dictionary(ByteSource& source,
   std::function<void(const ConversionFault&)> on_fault;
   if (observer) on_fault = [observer](const ConversionFault& f) { observer->fault(f); };
   DecodedSource decoded(source, encoding, std::move(on_fault));
+  if (observer)
+    decoded.on_change([observer](int line, char32_t c, std::string_view bytes) {
+      observer->changed(line, c, bytes);
+    });
   auto reader = std::make_unique<DosLineReader>(decoded);
   int section = 0;
   for (;;) {

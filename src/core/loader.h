@@ -70,6 +70,9 @@ class LoadObserver {
   virtual void section_end(int line) = 0;
   /// A UTF-8 line that cannot be converted; its bad character is read as 〓 and loading goes on.
   virtual void fault(const ConversionFault& fault) = 0;
+  /// A character of a UTF-8 line that is read as another, or as nothing: see
+  /// DecodedSource::on_change().
+  virtual void changed(int line, char32_t character, std::string_view bytes) = 0;
 };
 
 /// Reads the dictionary in \a source, in \a encoding (see DecodedSource). Every directive line
