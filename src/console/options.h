@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace mojak::platform {
-class Platform;
-}
+#include "platform/platform.h"
 
 namespace mojak::console {
 
