@@ -121,4 +121,17 @@ if [[ -f $build/bindings/python/mojak/__init__.py ]]; then
   expected=$(printf '%s\n' "$build/mojak.mj1"; "$built_text" -i "$build/mojak.mj1" -S 2 --seed 5)
   [[ $out == "$expected" ]] || fail "the build's Python module read:"$'\n'"$out"
 fi
+# 6. A description of a UTF-8 dictionary is listed as valid UTF-8 whatever bytes it holds: each
+# sequence that forms no character becomes U+FFFD (as much of it as could have begun one).
+marked() {
+  printf '\xef\xbb\xbf%s\r\n' "$1"
+  printf '%s\r\n' 赤い鳥 @ が @ そっと @ 扉を叩く @ を待っている @ ので、 @ らしい @
+}
+marked $'\' \xff猫\x80' >"$installed/a.mj1"      # bytes that begin no character
+marked $'\' 猫\xe3\x81 犬\xe3' >"$installed/b.mj1"  # characters cut short, the last at the end
+marked $'\' \xed\xa0\x80\xc0\xaf' >"$installed/c.mj1"  # a surrogate, an overlong form
+listed=$(cd "$here" && "$text" --list-dictionaries | grep -E $'^[abc]\t')
+expected=$(printf '%s\t%s\n' a $'\uFFFD猫\uFFFD' b $'猫\uFFFD 犬\uFFFD' \
+  c $'\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD')
+[[ $listed == "$expected" ]] || fail "mojak-text --list-dictionaries listed:"$'\n'"$listed"
 exit $failed

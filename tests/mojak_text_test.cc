@@ -491,6 +491,46 @@ TEST_F(MojakText, WritesTheOutputFile) {
   EXPECT_EQ(file("old.txt"), expected) << "a file that was there is emptied first";
 }
 
+TEST_F(MojakText, RefusesToWriteOverItsDictionary) {
+  put_dictionary("fix.mj1", same_sentence());
+  const std::string bytes = file("fix.mj1");
+  std::filesystem::create_directory(cwd_ / "dir.d");
+  std::filesystem::create_symlink("fix.mj1", cwd_ / "link.txt");
+  std::filesystem::create_symlink("../fix.mj1", cwd_ / "dir.d/fix.mj1");
+  std::filesystem::create_hard_link(cwd_ / "fix.mj1", cwd_ / "hard.txt");
+  struct Case {
+    Arguments arguments;
+    std::string output;  // as the message names it
+  } cases[] = {
+      {{"-i", "fix", "-o", "fix.mj1"}, "fix.mj1"},
+      {{"-i", "fix.mj1", "--output=./fix.mj1"}, "./fix.mj1"},
+      {{"-i", "fix", "-o", (cwd_ / "fix.mj1").string()}, (cwd_ / "fix.mj1").string()},
+      {{"-i", "fix", "-o", "link.txt"}, "link.txt"},      // a symbolic link to it
+      {{"-i", "dir.d/fix", "-o", "fix.mj1"}, "fix.mj1"},  // the dictionary through a link
+      {{"-i", "fix", "-o", "hard.txt"}, "hard.txt"},      // another name of the same file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Finished f = text(c.arguments);
+    const std::string dictionary =
+        c.arguments[1].ends_with(".mj1") ? c.arguments[1] : c.arguments[1] + ".mj1";
+    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(f.out, "");
+    EXPECT_EQ(f.err, "mojak-text: cannot write " + c.output + ": it is the dictionary " +
+                         dictionary + "\n");
+    EXPECT_EQ(file("fix.mj1"), bytes) << "the dictionary is left as it was";
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(cwd_ / "link.txt"));
+}
+
+TEST_F(MojakText, KeepsControlBytesInAPipe) {
+  // On a terminal they are shown in caret form (a test of its own, in a terminal).
+  put_dictionary("fix.mj1", same_sentence("猫\x1b[31m\x7f"));
+  const std::string s = sentence_of("猫\x1b[31m\x7f");
+  EXPECT_EQ(output_of({"-i", "fix"}, {}), s + s + s + "\n");
+  EXPECT_EQ(output_of({"-i", "fix", "-e", "sjis"}, {}), sjis(s + s + s + "\n"));
+}
+
 TEST_F(MojakText, ReportsSettingsItCannotApply) {
   std::vector<std::string> lines = same_sentence();
   lines.insert(lines.begin(), {"/ZZ3 ' 謎の設定", "/QQ\x1b]0;title\a"});

@@ -20,21 +20,23 @@ std::string warning(const std::string& argument) {
   return sjis("Warning:下記オプションは無効です\n") + argument + "\n\n";
 }
 
-std::string usage() {
-  return sjis(
-      "command option:\n"
-      " -i[filename]  辞書ファイルの指定     -n  画面表示を抑制\n"
-      " -o[filename]  出力ファイルの指定     -v  ファイル出力しない\n"
-      " -s[1-32000]   出力する段落数\n"
-      "\n"
-      "data option:\n"
-      " -MN[1-100]    一文の長さ(最小)       -JT[0-100]   他動詞の割合\n"
-      " -MX[1-100]    一文の長さ(最大)       -SZ[0-100]   接続句の割合\n"
-      " -SN[1-32000]  一段落の文の個数       -BM[0-100]   文末句の割合\n"
-      " -RC[0-10]     語句の重複チェック     -KT\"文字列\"  句点\n"
-      " -SC[0-100]    主語を省略する割合     -TT\"文字列\"  読点\n"
-      " -SH[0-100]    副詞句を省略する割合\n");
+// The usage text as a UTF-8 terminal shows it; the program holds it in Shift-JIS.
+std::string usage_utf8() {
+  return "command option:\n"
+         " -i[filename]  辞書ファイルの指定     -n  画面表示を抑制\n"
+         " -o[filename]  出力ファイルの指定     -v  ファイル出力しない\n"
+         " -s[1-32000]   出力する段落数\n"
+         "\n"
+         "data option:\n"
+         " -MN[1-100]    一文の長さ(最小)       -JT[0-100]   他動詞の割合\n"
+         " -MX[1-100]    一文の長さ(最大)       -SZ[0-100]   接続句の割合\n"
+         " -SN[1-32000]  一段落の文の個数       -BM[0-100]   文末句の割合\n"
+         " -RC[0-10]     語句の重複チェック     -KT\"文字列\"  句点\n"
+         " -SC[0-100]    主語を省略する割合     -TT\"文字列\"  読点\n"
+         " -SH[0-100]    副詞句を省略する割合\n";
 }
+
+std::string usage() { return sjis(usage_utf8()); }
 
 // The fields the option reader writes; the rest of the settings are never touched by it.
 struct Fields {
@@ -52,7 +54,6 @@ struct ParseCase {
   Fields expected;
   std::vector<std::string> refused;  // each warning's argument, in order
   bool help = false;                 // the usage text follows the warnings and the run ends
-  bool version = false;              // the version follows the warnings and the run ends
 };
 
 TEST(ParseCommandLine, SettingsAndWarnings) {
@@ -114,12 +115,8 @@ TEST(ParseCommandLine, SettingsAndWarnings) {
       {{"/?"}, {}, {}, true},
       {{"-x", "-s3", "-help", "-y", "-v"}, {.paragraph_limit = 3}, {"-x"}, true},
       {{"-i", "-h", "words"}, {}, {"-i"}, true},
-      // The two long options every Unix program answers, spelt exactly; any other argument that
-      // begins with "--" is an unknown option.
-      {{"--help"}, {}, {}, true},
-      {{"-n", "--help", "-x"}, {.screen_off = true}, {}, true},
-      {{"--version"}, {}, {}, false, true},
-      {{"-x", "--version", "--help"}, {}, {"-x"}, false, true},
+      // An argument that begins with "--" is an unknown option; --help and --version are
+      // answered before the reading (AnswerLongOption).
       {{"--verbose", "--HELP", "--help=x", "--", "--version2"},
        {},
        {"--verbose", "--HELP", "--help=x", "--", "--version2"}},
@@ -139,12 +136,11 @@ TEST(ParseCommandLine, SettingsAndWarnings) {
       ended = true;
       EXPECT_EQ(exit.status, 0);
     }
-    EXPECT_EQ(ended, c.help || c.version);
+    EXPECT_EQ(ended, c.help);
 
     std::string expected_out;
     for (const std::string& a : c.refused) expected_out += warning(a);
     if (c.help) expected_out += usage();
-    if (c.version) expected_out += "mojak 1.60\n";
     EXPECT_EQ(platform.out, expected_out);
 
     const console::RunSettings& s = run.settings;
@@ -156,6 +152,38 @@ TEST(ParseCommandLine, SettingsAndWarnings) {
     EXPECT_EQ(s.paragraph_limit, e.paragraph_limit);
     EXPECT_EQ(s.screen_off, e.screen_off);
     EXPECT_EQ(s.file_off, e.file_off);
+  }
+}
+
+TEST(AnswerLongOption, HelpOrVersionBeforeAnyHelpOptionOfTheProgramsOwn) {
+  const std::string version = "mojak 1.60\n";
+  const struct {
+    std::vector<std::string> arguments;  // after the program name
+    std::string answer;                  // empty: not answered, the run goes on
+  } cases[] = {
+      {{"--help"}, usage()},
+      {{"--version"}, version},
+      {{"-n", "-x", "--help", "-y"}, usage()},  // no warning: the others are not read
+      {{"-x", "--version", "--help"}, version},
+      {{"-o", "--help"}, usage()},  // never an option's value
+      {{"-i", "-s", "--version"}, version},
+      // A help option of the program's own that comes first ends the reading with its usage
+      // text after the banner, as it always has.
+      {{"-h", "--help"}, ""},
+      {{"/?", "--version"}, ""},
+      {{"-help", "--version"}, ""},
+      {{"-Hx", "--help"}, ""},
+      {{}, ""},
+      {{"--HELP", "--help=x", "--", "--version2", "-help", "--help"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    testing::FakePlatform platform;
+    std::vector<std::string> arguments{"mojak"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(console::answer_long_option(platform, arguments), !c.answer.empty());
+    EXPECT_EQ(platform.out, c.answer);
+    EXPECT_EQ(platform.console, "");
   }
 }
 
@@ -243,19 +271,27 @@ using testing::expect_paragraphs;
 using testing::Finished;
 
 TEST_F(BinaryTest, HelpAndVersionPrintAndTouchNoFile) {
+  // --help and --version print their text alone, in the locale's encoding, as other programs
+  // do; the help options of the program's own follow its banner, in Shift-JIS.
   const struct {
     std::vector<std::string> arguments;
-    std::string after_banner;
+    const char* locale;
+    std::string out;
   } cases[] = {
-      {{"-o", "out", "-h", "-bogus"}, usage()},
-      {{"-o", "out", "--help"}, usage()},
-      {{"-oout", "--version", "-s3"}, "mojak 1.60\n"},
+      {{"-o", "out", "-h", "-bogus"}, "C", opening() + usage()},
+      {{"-h"}, "C.UTF-8", opening() + usage()},
+      {{"--help"}, "C", usage()},
+      {{"--help"}, "ja_JP.SJIS", usage()},  // missing here: its name decides
+      {{"--help"}, "C.UTF-8", usage_utf8()},
+      {{"-o", "out", "--help"}, "ja_JP.UTF-8", usage_utf8()},
+      {{"-oout", "--version", "-s3"}, "C", "mojak 1.60\n"},
+      {{"--version"}, "C.UTF-8", "mojak 1.60\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments.back());
-    Finished r = run(c.arguments);
+    SCOPED_TRACE(::testing::PrintToString(c.arguments) + " " + c.locale);
+    Finished r = run(c.arguments, {.locale = c.locale});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, opening() + c.after_banner);
+    EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(listing(), std::vector<std::string>{});
   }

@@ -99,6 +99,7 @@ Finished ProgramTest::run(const std::vector<std::string>& arguments, const Progr
     }
     // Whatever the test runner was started with, the disposition is the one the test asks for.
     signal(SIGPIPE, setup.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+    if (setup.locale != nullptr) setenv("LC_ALL", setup.locale, 1);
     const char* binary = setup.binary != nullptr ? setup.binary : MOJAK_BINARY;
     std::vector<char*> argv{const_cast<char*>(binary)};
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));

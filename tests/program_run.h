@@ -27,6 +27,7 @@ struct ProgramSetup {
   std::string output_file{};            // Output::File
   long file_size_limit = -1;            // RLIMIT_FSIZE in bytes; -1: none
   bool sigpipe_ignored = false;         // started with SIGPIPE ignored, as some parents do
+  const char* locale = nullptr;         // LC_ALL of the program; none: the tests' own
   struct Answer {
     std::string prompt;  // shown on standard output after the previous answer's prompt
     std::string line;    // then written to standard input

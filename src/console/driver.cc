@@ -46,6 +46,8 @@ std::string recorded_name(const Run& run, const std::string& name) {
 }
 
 void start_up(Run& run, const std::vector<std::string>& arguments) {
+  // What another program reads, as from `mojak --help | less`: no erase, no banner.
+  if (answer_long_option(run.platform, arguments)) throw ProgramExit{0};
   run.seed = static_cast<std::uint16_t>(seed_from_time(run.platform.now()));
   run.platform.write_stdout(messages::kEraseScreen);
   run.output_mode = OutputMode::ScreenOnly;

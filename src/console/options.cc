@@ -8,6 +8,7 @@
 #include "console/option_messages.h"
 #include "console/run.h"
 #include "mojak/mojak.h"
+#include "platform/platform.h"
 
 namespace mojak::console {
 
@@ -24,6 +25,13 @@ std::string_view cut(const std::string& argument) {
 
 bool has_prefix(std::string_view argument) {
   return !argument.empty() && (argument[0] == '-' || argument[0] == '/');
+}
+
+// -? -h -H /? /help and every other argument whose second byte asks for the usage text; such an
+// argument always begins with a prefix, so it is never taken as an option's value.
+bool is_help_option(std::string_view argument) {
+  return has_prefix(argument) && argument.size() >= 2 &&
+         (argument[1] == '?' || argument[1] == 'H' || argument[1] == 'h');
 }
 
 void refuse(Run& run, std::string_view argument) {
@@ -59,32 +67,38 @@ std::optional<std::string> accepted_value(Run& run, bool allowed, std::string_vi
 
 }  // namespace
 
+bool answer_long_option(platform::Platform& platform, const std::vector<std::string>& arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    // Neither is ever an option's value: both begin with a prefix.
+    if (arguments[i] == "--help") {
+      platform.write_stdout_in_locale(messages::kUsageCommands);
+      platform.write_stdout_in_locale(messages::kUsageDirectives);
+      return true;
+    }
+    if (arguments[i] == "--version") {
+      platform.write_stdout_in_locale("mojak " + std::string(version()) + "\n");
+      return true;
+    }
+    if (is_help_option(cut(arguments[i]))) return false;
+  }
+  return false;
+}
+
 void parse_command_line(Run& run, const std::vector<std::string>& arguments) {
   RunSettings& s = run.settings;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
-    // The two long options that every Unix program answers; any other argument beginning with
-    // "--" is refused like every unknown option.
-    if (arguments[i] == "--help") {
-      show_usage(run);
-      throw ProgramExit{0};
-    }
-    if (arguments[i] == "--version") {
-      run.platform.write_stdout("mojak ");
-      run.platform.write_stdout(version());
-      run.platform.write_stdout("\n");
-      throw ProgramExit{0};
-    }
+    // --help and --version were answered before the run began (answer_long_option); here
+    // they are refused like every other argument that begins with "--".
     const std::string_view argument = cut(arguments[i]);
     if (!has_prefix(argument) || argument.size() < 2) {
       refuse(run, argument);
       continue;
     }
+    if (is_help_option(argument)) {
+      show_usage(run);
+      throw ProgramExit{0};
+    }
     switch (argument[1]) {
-      case '?':
-      case 'H':
-      case 'h':
-        show_usage(run);
-        throw ProgramExit{0};
       case 'N':
       case 'n':
         if (argument.size() != 2 || s.file_off) {

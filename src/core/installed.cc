@@ -89,6 +89,22 @@ std::string_view without_blanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// \a text as valid UTF-8: each byte sequence that forms no character (as much of it as could
+// still have begun one) becomes U+FFFD, so that a list which says it is UTF-8 is.
+std::string as_valid_utf8(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const core::Utf8Character c = core::utf8_character(text);
+    if (c.status == core::Utf8Character::Status::character) {
+      out.append(text.substr(0, c.size));
+    } else {
+      out.append(core::kReplacementCharacter);
+    }
+    text.remove_prefix(c.size);
+  }
+  return out;
+}
+
 // Lines are read as the loader reads them: CR bytes dropped, a 0x1A byte ending the file. Only
 // the file's head counts, so that a comment among the phrases never stands for the whole file.
 std::string description_of(const std::string& path) {
@@ -107,7 +123,7 @@ std::string description_of(const std::string& path) {
     if (end_of_file != std::string::npos) line.resize(end_of_file);
     if (!line.empty() && line[0] == '\'') {
       const std::string_view text = without_blanks(std::string_view(line).substr(1));
-      return utf8 ? std::string(text) : core::shift_jis_to_utf8(text);
+      return utf8 ? as_valid_utf8(text) : core::shift_jis_to_utf8(text);
     }
     // A phrase or a section end before any comment: the file describes itself nowhere.
     if (!line.empty() && line[0] != '/' && line[0] != '-') return {};

@@ -75,6 +75,14 @@ std::string shown(std::string_view text) {
   return out;
 }
 
+// The output file names the dictionary's own file, by whatever path or link: writing would
+// destroy the dictionary.
+bool same_file(const std::string& output, const std::string& dictionary) {
+  struct stat out, in;
+  return stat(output.c_str(), &out) == 0 && stat(dictionary.c_str(), &in) == 0 &&
+         out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+}
+
 int write_and_exit(const std::string& text) {
   Writer out(STDOUT_FILENO, "");
   out.put(text);
@@ -92,9 +100,14 @@ int list_dictionaries() {
 
 int compose_text(const Options& options) {
   // The dictionary is loaded before the output file is opened, so that a run that cannot
-  // start leaves no file behind.
-  const Dictionary dictionary =
-      Dictionary::load(dictionary_path(options.dictionary), options.dictionary_encoding);
+  // start leaves no file behind; and an output file that is the dictionary is refused before
+  // it is even truncated.
+  const std::string path = dictionary_path(options.dictionary);
+  if (!options.output.empty() && same_file(options.output, path)) {
+    report("cannot write " + options.output + ": it is the dictionary " + path);
+    return kFailure;
+  }
+  const Dictionary dictionary = Dictionary::load(path, options.dictionary_encoding);
   for (const Warning& w : dictionary.warnings())
     report(w.file + ":" + std::to_string(w.line) + ": setting ignored: " + shown(w.text));
   int fd = STDOUT_FILENO;
@@ -107,7 +120,8 @@ int compose_text(const Options& options) {
   }
   // Without a seed the generator starts as mojak's does: from the clock.
   const std::uint32_t seed = options.seed ? *options.seed : clock_seed();
-  Writer writer(fd, options.output);
+  // A terminal is shown the text's control bytes in caret form; a pipe or a file gets them.
+  Writer writer(fd, options.output, fd == STDOUT_FILENO && isatty(fd) == 1);
   Layout layout(options, writer);
   compose(dictionary, options.length, seed, options.encoding,
           [&layout](std::string_view paragraph) { layout.paragraph(paragraph); });

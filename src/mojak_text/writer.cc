@@ -24,13 +24,37 @@ namespace {
   _exit(128 + SIGPIPE);  // not reached: the signal has ended the program
 }
 
+// Tab and line feed lay out the text; every other C0 control and DEL could drive a terminal.
+// None of them is ever part of a two-byte Shift-JIS character or of a UTF-8 one, so each is
+// found byte by byte in either encoding.
+bool is_control(unsigned char b) { return (b < 0x20 && b != '\t' && b != '\n') || b == 0x7f; }
+
 }  // namespace
 
 Writer::Writer(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
   block_.reserve(kBlock);
 }
 
+Writer::Writer(int fd, std::string name, bool show_controls) : Writer(fd, std::move(name)) {
+  show_controls_ = show_controls;
+}
+
 void Writer::put(std::string_view bytes) {
+  if (!show_controls_) return take(bytes);
+  shown_.clear();
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (!is_control(b)) {
+      shown_ += c;
+      continue;
+    }
+    shown_ += '^';
+    shown_ += b == 0x7f ? '?' : static_cast<char>(b + 0x40);
+  }
+  take(shown_);
+}
+
+void Writer::take(std::string_view bytes) {
   if (block_.size() + bytes.size() <= kBlock) {
     block_.append(bytes);
     return;

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/encoding.h"
+
 namespace mojak::platform {
 
 namespace {
@@ -379,6 +381,12 @@ bool LinuxPlatform::read_line(std::string& line, std::size_t limit) {
 void LinuxPlatform::write_stdout(std::string_view text) {
   if (console_channel_) console_channel_->flush();  // keep the order of the calls on one screen
   stdout_channel_->write(text, false);
+}
+
+void LinuxPlatform::write_stdout_in_locale(std::string_view text) {
+  if (!names_in_utf8_) return write_stdout(text);
+  if (console_channel_) console_channel_->flush();
+  stdout_channel_->write_native(core::shift_jis_to_utf8(text));
 }
 
 void LinuxPlatform::write_stdout_name(std::string_view text) {

@@ -67,6 +67,7 @@ class LinuxPlatform : public Platform {
   std::string local_time_text(std::time_t t) override;
   bool read_line(std::string& line, std::size_t limit) override;
   void write_stdout(std::string_view text) override;
+  void write_stdout_in_locale(std::string_view text) override;
   void write_stdout_data(std::string_view text) override;
   void write_stdout_name(std::string_view text) override;
   bool names_in_utf8() const override { return names_in_utf8_; }

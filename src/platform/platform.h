@@ -41,6 +41,10 @@ class Platform {
 
   /// Writes the program's own text (prompts, banners, messages) to standard output.
   virtual void write_stdout(std::string_view text) = 0;
+  /// Writes the program's own text (Shift-JIS) to standard output in the user's encoding,
+  /// whether or not standard output is a terminal: text that another program may read, such
+  /// as the usage text of --help.
+  virtual void write_stdout_in_locale(std::string_view text) { write_stdout(text); }
   /// Writes text that came from outside (a phrase, a mark, a name, a directive line) to
   /// standard output.
   virtual void write_stdout_data(std::string_view text) = 0;
