@@ -2,6 +2,7 @@
 // its code, file, line and message rather than thrown.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -26,6 +27,9 @@ struct Free {
   void operator()(mojak_composer* c) const { mojak_composer_free(c); }
   void operator()(mojak_text* t) const { mojak_text_free(t); }
   void operator()(mojak_error* e) const { mojak_error_free(e); }
+  void operator()(mojak_paragraphs* p) const { mojak_paragraphs_free(p); }
+  void operator()(mojak_lines* l) const { mojak_lines_free(l); }
+  void operator()(mojak_check* c) const { mojak_check_free(c); }
 };
 template <typename T>
 using Owned = std::unique_ptr<T, Free>;
@@ -58,6 +62,10 @@ TEST(CInterface, FactsAreTheLibrarys) {
       {mojak_unit_name, {"paragraphs", "sentences", "chars"}},
       {mojak_encoding_name, {"utf-8", "shift_jis", "utf-16le"}},
       {mojak_dictionary_encoding_name, {"automatic", "utf-8", "shift_jis"}},
+      {mojak_code_name,
+       {"ok", "cannot_read", "too_few_sections", "too_many_phrases", "out_of_memory",
+        "invalid_argument", "not_shift_jis", "invalid_utf8", "unsupported_encoding", "empty_text",
+        "too_large", "moved_from"}},
   };
   for (const Names& table : tables) {
     EXPECT_EQ(table.name(-1), nullptr);
@@ -99,8 +107,24 @@ TEST(CInterface, ComposesWhatTheLibraryComposes) {
     ASSERT_EQ(mojak_compose(dictionary.get(), c.unit, c.length.count(), c.seed, c.encoding,
                             text.get(), nullptr),
               MOJAK_OK);
-    EXPECT_EQ(bytes_of(text.get()),
-              compose(same, c.length, c.seed, static_cast<Encoding>(c.encoding)));
+    const std::string whole = bytes_of(text.get());
+    EXPECT_EQ(whole, compose(same, c.length, c.seed, static_cast<Encoding>(c.encoding)));
+
+    // Paragraph by paragraph, the same text, its last paragraph cut as the whole one is.
+    mojak_paragraphs* made = nullptr;
+    ASSERT_EQ(mojak_paragraphs_new(dictionary.get(), c.unit, c.length.count(), c.seed, c.encoding,
+                                   &made, nullptr),
+              MOJAK_OK);
+    const Owned<mojak_paragraphs> paragraphs(made);
+    const std::string between = c.encoding == MOJAK_UTF16 ? std::string("\n\0\n\0", 4) : "\n\n";
+    std::string joined;
+    for (int n = 0; !mojak_paragraphs_done(paragraphs.get()); ++n) {
+      ASSERT_EQ(mojak_paragraphs_next(paragraphs.get(), text.get(), nullptr), MOJAK_OK);
+      joined += (n > 0 ? between : "") + bytes_of(text.get());
+    }
+    EXPECT_EQ(joined, whole);
+    EXPECT_EQ(mojak_paragraphs_next(paragraphs.get(), text.get(), nullptr), MOJAK_OK);
+    EXPECT_EQ(bytes_of(text.get()), "") << "nothing after the last paragraph";
   }
 
   // A composer goes on where it stands, in either encoding, and outlives its dictionary handle.
@@ -177,6 +201,44 @@ TEST(CInterface, FailuresComeBackAsCodeFileLineAndMessage) {
          return mojak_composer_new(nullptr, 1, &c, e);
        },
        MOJAK_INVALID_ARGUMENT, "", 0, "mojak_composer_new takes a dictionary and a place"},
+      {"paragraphs of no length",
+       [&](mojak_error** e) {
+         const Owned<mojak_dictionary> d = parsed(shipped);
+         mojak_paragraphs* p = nullptr;
+         return mojak_paragraphs_new(d.get(), MOJAK_SENTENCES, 0, 1, MOJAK_UTF8, &p, e);
+       },
+       MOJAK_INVALID_ARGUMENT, "", 0, "a text's length must be at least 1"},
+      {"characters from a dictionary that composes none",
+       [](mojak_error** e) {
+         // Every section empty, no full stop, one clause a sentence.
+         const Owned<mojak_dictionary> d =
+             parsed("/KT\"\"\r\n/MX1\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n");
+         mojak_paragraphs* made = nullptr;
+         EXPECT_EQ(mojak_paragraphs_new(d.get(), MOJAK_CHARS, 10, 1, MOJAK_UTF8, &made, nullptr),
+                   MOJAK_OK);
+         const Owned<mojak_paragraphs> p(made);
+         const Owned<mojak_text> t(mojak_text_new());
+         return mojak_paragraphs_next(p.get(), t.get(), e);
+       },
+       MOJAK_EMPTY_TEXT, "", 0, "the dictionary composes no characters"},
+      {"a line no character wide",
+       [](mojak_error** e) {
+         mojak_lines* l = nullptr;
+         return mojak_wrap("a", 1, 0, 0, MOJAK_UTF8, &l, e);
+       },
+       MOJAK_INVALID_ARGUMENT, "", 0, "the width of a line must be at least 1, not 0"},
+      {"wrapping UTF-16",
+       [](mojak_error** e) {
+         mojak_lines* l = nullptr;
+         return mojak_wrap("a\0", 2, 4, 0, MOJAK_UTF16, &l, e);
+       },
+       MOJAK_UNSUPPORTED_ENCODING, "", 0, "only UTF-8 and Shift-JIS text can be wrapped"},
+      {"checking a file that is not there",
+       [&](mojak_error** e) {
+         mojak_check* c = nullptr;
+         return mojak_check_dictionary(missing.c_str(), MOJAK_DICTIONARY_AUTOMATIC, &c, e);
+       },
+       MOJAK_CANNOT_READ, missing, 0, "No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,6 +260,171 @@ TEST(CInterface, FailuresComeBackAsCodeFileLineAndMessage) {
     // Without a place for the error, only the code comes back.
     EXPECT_EQ(c.call(nullptr), c.code);
   }
+}
+
+TEST(CInterface, WrapsByTheRulesForLineBreaks) {
+  struct Case {
+    const char* name;
+    std::string paragraph;
+    int width;
+    bool indent;
+    mojak_encoding encoding;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"two full-width characters a line",
+       "\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86",
+       2,
+       false,
+       MOJAK_UTF8,                                     // あいう
+       {"\xe3\x81\x82\xe3\x81\x84", "\xe3\x81\x86"}},  // あい / う
+      {"a full stop hangs past the width",
+       "\xe3\x81\x82\xe3\x81\x84\xe3\x80\x82\xe3\x81\x86",
+       2,
+       false,
+       MOJAK_UTF8,                                                 // あい。う
+       {"\xe3\x81\x82\xe3\x81\x84\xe3\x80\x82", "\xe3\x81\x86"}},  // あい。 / う
+      {"the indent is a character of the first line",
+       "\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86",
+       2,
+       true,
+       MOJAK_UTF8,                                                 // あいう
+       {"\xe3\x80\x80\xe3\x81\x82", "\xe3\x81\x84\xe3\x81\x86"}},  // 　あ / いう
+      {"Shift-JIS in and out",
+       "\x82\xa0\x82\xa2\x82\xa4",
+       2,
+       false,
+       MOJAK_SHIFT_JIS,                    // あいう
+       {"\x82\xa0\x82\xa2", "\x82\xa4"}},  // あい / う
+      {"a half-width character counts half", "abcde", 2, false, MOJAK_UTF8, {"abcd", "e"}},
+      {"nothing to wrap", "", 4, false, MOJAK_UTF8, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mojak_lines* made = nullptr;
+    ASSERT_EQ(mojak_wrap(c.paragraph.data(), c.paragraph.size(), c.width, c.indent, c.encoding,
+                         &made, nullptr),
+              MOJAK_OK);
+    const Owned<mojak_lines> lines(made);
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < mojak_lines_count(lines.get()); ++i) {
+      std::size_t size = 0;
+      const char* line = mojak_lines_line(lines.get(), i, &size);
+      got.emplace_back(line, size);
+      EXPECT_EQ(line[size], '\0');
+    }
+    EXPECT_EQ(got, c.lines);
+    std::size_t size = 1;
+    EXPECT_STREQ(mojak_lines_line(lines.get(), c.lines.size(), &size), "");
+    EXPECT_EQ(size, 0u);
+  }
+}
+
+TEST(CInterface, ChecksAFileOrItsBytes) {
+  // A setting given twice, and seven sections with no phrase in any.
+  const std::string bytes = "/MX3\r\n/MX4\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n";
+  const std::string path = ::testing::TempDir() + "/c-api-check.mj1";
+  std::ofstream(path, std::ios::binary) << bytes;
+  mojak_check* made = nullptr;
+  ASSERT_EQ(mojak_check_bytes(bytes.data(), bytes.size(), nullptr, MOJAK_DICTIONARY_AUTOMATIC,
+                              &made, nullptr),
+            MOJAK_OK);
+  const Owned<mojak_check> of_bytes(made);
+  ASSERT_EQ(mojak_check_dictionary(path.c_str(), MOJAK_DICTIONARY_AUTOMATIC, &made, nullptr),
+            MOJAK_OK);
+  const Owned<mojak_check> of_file(made);
+  std::remove(path.c_str());
+  for (const mojak_check* check : {of_bytes.get(), of_file.get()}) {
+    ASSERT_EQ(mojak_check_problem_count(check), 8u);
+    EXPECT_EQ(mojak_check_predicate_count(check), 0u);
+    const char* text = nullptr;
+    std::size_t size = 0;
+    EXPECT_EQ(mojak_check_problem(check, 0, &text, &size), 2);
+    EXPECT_EQ(std::string(text, size), "MX set again (first at line 1): this line counts");
+    EXPECT_EQ(mojak_check_problem(check, 7, &text, &size), 9);
+    EXPECT_EQ(std::string(text, size), "section 7 (sentence-end phrases) holds no phrase");
+    EXPECT_EQ(mojak_check_problem(check, 8, &text, &size), 0);
+    EXPECT_EQ(std::string(text, size), "");
+  }
+
+  // Every predicate of the shipped dictionary with its joined form, as the library gives them.
+  const std::string shipped = read_file(MOJAK_SHIPPED_DICTIONARY);
+  ASSERT_EQ(mojak_check_bytes(shipped.data(), shipped.size(), "s.mj1", MOJAK_DICTIONARY_AUTOMATIC,
+                              &made, nullptr),
+            MOJAK_OK);
+  const Owned<mojak_check> check(made);
+  const CheckReport report = check_dictionary_bytes(shipped, "s.mj1");
+  ASSERT_FALSE(report.predicates.empty());
+  ASSERT_EQ(mojak_check_predicate_count(check.get()), report.predicates.size());
+  EXPECT_EQ(mojak_check_problem_count(check.get()), 0u);
+  for (std::size_t i = 0; i < report.predicates.size(); ++i) {
+    const char* text = nullptr;
+    std::size_t size = 0;
+    EXPECT_EQ(mojak_check_predicate(check.get(), i, &text, &size), report.predicates[i].line);
+    EXPECT_EQ(std::string(text, size), report.predicates[i].message);
+  }
+}
+
+TEST(CInterface, RefusesNullHandles) {
+  const Owned<mojak_text> text(mojak_text_new());
+  mojak_dictionary* dictionary = nullptr;
+  mojak_composer* composer = nullptr;
+  mojak_paragraphs* paragraphs = nullptr;
+  mojak_lines* lines = nullptr;
+  mojak_check* check = nullptr;
+  // Each call given a NULL where a handle or a place belongs.
+  const std::function<mojak_code(mojak_error**)> calls[] = {
+      [&](mojak_error** e) {
+        return mojak_dictionary_parse("", 0, "w", MOJAK_DICTIONARY_AUTOMATIC, nullptr, e);
+      },
+      [&](mojak_error** e) { return mojak_composer_new(nullptr, 1, &composer, e); },
+      [&](mojak_error** e) { return mojak_composer_sentence(nullptr, MOJAK_UTF8, text.get(), e); },
+      [&](mojak_error** e) { return mojak_composer_paragraph(nullptr, MOJAK_UTF8, text.get(), e); },
+      [&](mojak_error** e) {
+        return mojak_compose(nullptr, MOJAK_CHARS, 1, 1, MOJAK_UTF8, text.get(), e);
+      },
+      [&](mojak_error** e) {
+        return mojak_paragraphs_new(nullptr, MOJAK_CHARS, 1, 1, MOJAK_UTF8, &paragraphs, e);
+      },
+      [&](mojak_error** e) { return mojak_paragraphs_next(nullptr, text.get(), e); },
+      [&](mojak_error** e) { return mojak_wrap(nullptr, 1, 4, 0, MOJAK_UTF8, &lines, e); },
+      [&](mojak_error** e) { return mojak_wrap("a", 1, 4, 0, MOJAK_UTF8, nullptr, e); },
+      [&](mojak_error** e) {
+        return mojak_check_dictionary(nullptr, MOJAK_DICTIONARY_AUTOMATIC, &check, e);
+      },
+      [&](mojak_error** e) {
+        return mojak_check_bytes(nullptr, 1, "w", MOJAK_DICTIONARY_AUTOMATIC, &check, e);
+      },
+  };
+  for (std::size_t i = 0; i < std::size(calls); ++i) {
+    SCOPED_TRACE("call " + std::to_string(i));
+    mojak_error* made = nullptr;
+    EXPECT_EQ(calls[i](&made), MOJAK_INVALID_ARGUMENT);
+    const Owned<mojak_error> error(made);
+    EXPECT_EQ(mojak_error_code(error.get()), MOJAK_INVALID_ARGUMENT);
+  }
+  EXPECT_EQ(dictionary, nullptr);
+  EXPECT_EQ(composer, nullptr);
+  EXPECT_EQ(paragraphs, nullptr);
+  EXPECT_EQ(lines, nullptr);
+  EXPECT_EQ(check, nullptr);
+
+  // What reads a handle gives nothing of a NULL one.
+  const char* line = nullptr;
+  std::size_t size = 1;
+  EXPECT_EQ(mojak_error_code(nullptr), MOJAK_OK);
+  EXPECT_STREQ(mojak_error_text(nullptr), "");
+  EXPECT_STREQ(mojak_text_data(nullptr), "");
+  EXPECT_EQ(mojak_text_size(nullptr), 0u);
+  EXPECT_EQ(mojak_dictionary_phrase_count(nullptr), 0);
+  EXPECT_EQ(mojak_dictionary_warning_count(nullptr), 0u);
+  EXPECT_EQ(mojak_dictionary_warning(nullptr, 0, &line, &size), 0);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(mojak_paragraphs_done(nullptr), 1);
+  EXPECT_EQ(mojak_lines_count(nullptr), 0u);
+  EXPECT_STREQ(mojak_lines_line(nullptr, 0, nullptr), "");
+  EXPECT_EQ(mojak_check_problem_count(nullptr), 0u);
+  EXPECT_EQ(mojak_check_predicate(nullptr, 0, &line, nullptr), 0);
+  EXPECT_STREQ(line, "");
 }
 
 TEST(CInterface, WarningsGiveTheirLineAndText) {

@@ -4,7 +4,18 @@
 
 const kSeedLimit = 0xffffffff;
 const kCountLimit = 0xffffffff;
+/// The most characters that compose returns, counted as chars counts them (line feeds not
+/// counted): half the longest string that V8 (Node, Chromium) makes, which leaves room for the
+/// line feeds. The module composes a text one paragraph at a time, so its own memory bounds no
+/// length; composeParagraphs gives a longer text paragraph by paragraph.
+const maxLength = 2 ** 28;
+// The longest string that V8 makes, line feeds included.
+const kStringLimit = 2 ** 29 - 24;
+// The empty line between two paragraphs.
+const kBetween = '\n\n';
 const kOptions = Object.freeze(['dictionary', 'seed', 'paragraphs', 'sentences', 'chars']);
+const kWrapOptions = Object.freeze(['width', 'indent']);
+const kWidthLimit = 0x7fffffff;
 
 // Compiled and started here, once: the instance is the memory that every dictionary and composer
 // lives in, each in an allocation of its own.
@@ -14,9 +25,13 @@ const kUtf8 = new TextDecoder('utf-8');
 // decode several times faster than UTF-8 does.
 const kUtf16 = new TextDecoder('utf-16le');
 const kUtf8Encoder = new TextEncoder();
-// A dictionary's or a composer's allocation is freed once JavaScript no longer holds it.
+// A dictionary's, a composer's or a text's allocation is freed once JavaScript no longer holds
+// it, unless its free() came first.
 const kFreed = new FinalizationRegistry(({ free, handle }) => free(handle));
-const kHandle = Symbol('mojak handle');
+// The handle of each Dictionary and Composer that this package made and has not freed: what
+// was not made here has none, so that no call is handed an address it did not make.
+const kHandles = new WeakMap();
+const kFreedOnes = new WeakSet();
 
 /// The NUL-terminated UTF-8 string at \a address in the module's memory.
 function cString(address) {
@@ -31,7 +46,10 @@ function codesOf(nameOf) {
 }
 
 const kUnits = codesOf(kWasm._mojak_unit_name);
+// The library's error codes by their names ('too_few_sections'), and the names by code.
+const kCodeNames = Object.keys(codesOf(kWasm._mojak_code_name));
 const kUtf16Code = codesOf(kWasm._mojak_encoding_name)['utf-16le'];
+const kUtf8Code = codesOf(kWasm._mojak_encoding_name)['utf-8'];
 const kAutomatic = codesOf(kWasm._mojak_dictionary_encoding_name).automatic;
 const kDefaultName = cString(kWasm._mojak_default_dictionary_name());
 const kExtension = cString(kWasm._mojak_dictionary_extension());
@@ -47,9 +65,11 @@ if (kPlaces === 0 || kText === 0) throw new Error('out of memory');
 /// A dictionary that cannot be read or loaded. The message names the file (the name given to
 /// the Dictionary) and, where one is concerned, the line.
 class DictionaryError extends Error {
-  constructor(message, file, line) {
+  constructor(message, file, line, code) {
     super(message);
     this.name = 'DictionaryError';
+    /// What went wrong, as the library names it: 'too_few_sections', 'cannot_read', ...
+    this.code = code;
     /// The file concerned.
     this.file = file;
     /// Its line, from 1; undefined when no line is concerned.
@@ -57,12 +77,13 @@ class DictionaryError extends Error {
   }
 }
 
-/// The error that the last call left in its place, if it failed: { message, file, line } (line
-/// 0 when none is concerned); the module's is freed.
+/// The error that the last call left in its place, if it failed: { code, message, file, line }
+/// (code by its name, line 0 when none is concerned); the module's is freed.
 function failure() {
   const error = kWasm.HEAPU32[kErrorPlace >> 2];
   if (error === 0) return null;
   const found = {
+    code: kCodeNames[kWasm._mojak_error_code(error)],
     message: cString(kWasm._mojak_error_text(error)),
     file: cString(kWasm._mojak_error_file(error)),
     line: kWasm._mojak_error_line(error),
@@ -71,10 +92,22 @@ function failure() {
   return found;
 }
 
+/// An Error of \a found, from failure(), with its code.
+function errorOf(found) {
+  const error = new Error(found.message);
+  error.code = found.code;
+  return error;
+}
+
+/// Throws the error of the last call, if it failed.
+function succeeded() {
+  const error = failure();
+  if (error) throw errorOf(error);
+}
+
 /// The text that the last call composed, if it did; throws its error otherwise.
 function composed() {
-  const error = failure();
-  if (error) throw new Error(error.message);
+  succeeded();
   const data = kWasm._mojak_text_data(kText);
   return kUtf16.decode(kWasm.HEAPU8.subarray(data, data + kWasm._mojak_text_size(kText)));
 }
@@ -101,11 +134,38 @@ function seedOf(seed) {
   return wholeNumber('seed', seed, 0, kSeedLimit);
 }
 
+/// The module's handle of \a value, a \a kind (Dictionary or Composer) that this package made
+/// and that was not freed; a TypeError otherwise.
+function handleOf(value, kind, name) {
+  const handle = typeof value === 'object' && value !== null ? kHandles.get(value) : undefined;
+  if (handle !== undefined && value instanceof kind) return handle;
+  const what = kFreedOnes.has(value)
+    ? `a ${kind.name} that was freed`
+    : value instanceof kind
+      ? `a ${kind.name} that the package did not make`
+      : typeName(value);
+  throw new TypeError(`${name} must be a ${kind.name}, not ${what}`);
+}
+
+/// Keeps \a handle with \a owner, to be freed by \a free with it or by release().
+function own(owner, handle, free) {
+  kHandles.set(owner, handle);
+  kFreed.register(owner, { free, handle }, owner);
+}
+
+/// Frees now the handle that \a owner holds, if it still holds one.
+function release(owner, free) {
+  const handle = kHandles.get(owner);
+  if (handle === undefined) return;
+  kHandles.delete(owner);
+  kFreed.unregister(owner);
+  kFreedOnes.add(owner);
+  free(handle);
+}
+
 function dictionaryOf(dictionary) {
   if (dictionary === undefined) return Dictionary.installed();
-  if (!(dictionary instanceof Dictionary)) {
-    throw new TypeError(`dictionary must be a Dictionary, not ${typeName(dictionary)}`);
-  }
+  handleOf(dictionary, Dictionary, 'dictionary');
   return dictionary;
 }
 
@@ -151,11 +211,12 @@ class Dictionary {
     kWasm._free(buffer);
     const error = failure();
     if (error) {
-      throw new DictionaryError(error.message, error.file || name, error.line || undefined);
+      throw new DictionaryError(
+        error.message, error.file || name, error.line || undefined, error.code,
+      );
     }
     const handle = kWasm.HEAPU32[kMadePlace >> 2];
-    kFreed.register(this, { free: kWasm._mojak_dictionary_free, handle });
-    Object.defineProperty(this, kHandle, { value: handle });
+    own(this, handle, kWasm._mojak_dictionary_free);
     /// The name it was made with.
     this.name = name;
     /// Phrases in all seven sections.
@@ -179,7 +240,9 @@ class Dictionary {
     checkName(name);
     if (!Object.hasOwn(kShippedDictionaries, name)) {
       const names = Dictionary.installedNames().join(', ');
-      throw new DictionaryError(`${name}: no such dictionary in the package (${names})`, name);
+      throw new DictionaryError(
+        `${name}: no such dictionary in the package (${names})`, name, undefined, 'cannot_read',
+      );
     }
     return new Dictionary(base64Bytes(kShippedDictionaries[name]), `${name}${kExtension}`);
   }
@@ -187,6 +250,12 @@ class Dictionary {
   /// The names of the dictionaries shipped in the package, sorted.
   static installedNames() {
     return Object.keys(kShippedDictionaries).sort();
+  }
+
+  /// Frees its memory in the module now rather than once it is collected. It cannot be used
+  /// afterwards; composers made from it go on.
+  free() {
+    release(this, kWasm._mojak_dictionary_free);
   }
 }
 
@@ -198,12 +267,10 @@ class Composer {
   constructor(dictionary = undefined, seed = undefined) {
     const start = seedOf(seed);
     const source = dictionaryOf(dictionary);
-    kWasm._mojak_composer_new(source[kHandle], start, kMadePlace, kErrorPlace);
-    const error = failure();
-    if (error) throw new Error(error.message);
-    const handle = kWasm.HEAPU32[kMadePlace >> 2];
-    kFreed.register(this, { free: kWasm._mojak_composer_free, handle });
-    Object.defineProperty(this, kHandle, { value: handle });
+    kWasm._mojak_composer_new(handleOf(source, Dictionary, 'dictionary'), start, kMadePlace,
+      kErrorPlace);
+    succeeded();
+    own(this, kWasm.HEAPU32[kMadePlace >> 2], kWasm._mojak_composer_free);
     /// The Dictionary it composes from.
     this.dictionary = source;
     Object.freeze(this);
@@ -211,22 +278,28 @@ class Composer {
 
   /// The next sentence, ending with the dictionary's full stop.
   sentence() {
-    kWasm._mojak_composer_sentence(this[kHandle], kUtf16Code, kText, kErrorPlace);
+    const handle = handleOf(this, Composer, 'this');
+    kWasm._mojak_composer_sentence(handle, kUtf16Code, kText, kErrorPlace);
     return composed();
   }
 
   /// The next paragraph: as many sentences as the dictionary puts in one.
   paragraph() {
-    kWasm._mojak_composer_paragraph(this[kHandle], kUtf16Code, kText, kErrorPlace);
+    const handle = handleOf(this, Composer, 'this');
+    kWasm._mojak_composer_paragraph(handle, kUtf16Code, kText, kErrorPlace);
     return composed();
+  }
+
+  /// Frees its memory in the module now rather than once it is collected; it cannot be used
+  /// afterwards.
+  free() {
+    release(this, kWasm._mojak_composer_free);
   }
 }
 
-/// The whole text that mojak-text prints for the same choices, without its last line feed:
-/// paragraphs separated by an empty line. \a options: dictionary (a Dictionary; the shipped
-/// "mojak" when none is given), seed (as for Composer), and at most one length, paragraphs,
-/// sentences or chars (one paragraph when none is given).
-function compose(options = {}) {
+/// The choices of \a options, as compose and composeParagraphs take them: { dictionary, unit,
+/// count, seed }.
+function choicesOf(options) {
   if (typeof options !== 'object' || options === null || Array.isArray(options)) {
     throw new TypeError(`options must be an object, not ${typeName(options)}`);
   }
@@ -236,14 +309,189 @@ function compose(options = {}) {
   const given = Object.keys(kUnits).filter((unit) => options[unit] !== undefined);
   if (given.length > 1) throw new TypeError('paragraphs, sentences and chars exclude each other');
   const unit = given.length === 1 ? given[0] : 'paragraphs';
-  const count =
-    given.length === 1 ? wholeNumber(unit, options[unit], 1, kCountLimit) : 1;
+  const count = given.length === 1 ? wholeNumber(unit, options[unit], 1, kCountLimit) : 1;
   const seed = seedOf(options.seed);
   const dictionary = dictionaryOf(options.dictionary);
-  kWasm._mojak_compose(
-    dictionary[kHandle], kUnits[unit], BigInt(count), seed, kUtf16Code, kText, kErrorPlace,
-  );
+  return { dictionary, unit, count, seed };
+}
+
+/// The module's paragraphs of \a choices, kept by the object returned, which release() frees.
+function paragraphsOf({ dictionary, unit, count, seed }) {
+  kWasm._mojak_paragraphs_new(handleOf(dictionary, Dictionary, 'dictionary'), kUnits[unit],
+    BigInt(count), seed, kUtf16Code, kMadePlace, kErrorPlace);
+  succeeded();
+  const paragraphs = {};
+  own(paragraphs, kWasm.HEAPU32[kMadePlace >> 2], kWasm._mojak_paragraphs_free);
+  return paragraphs;
+}
+
+/// The next paragraph of \a paragraphs, from paragraphsOf; null once they are all given.
+function nextParagraph(paragraphs) {
+  const handle = kHandles.get(paragraphs);
+  if (kWasm._mojak_paragraphs_done(handle)) return null;
+  kWasm._mojak_paragraphs_next(handle, kText, kErrorPlace);
   return composed();
+}
+
+function* paragraphsFrom(paragraphs) {
+  try {
+    for (let paragraph; (paragraph = nextParagraph(paragraphs)) !== null; ) yield paragraph;
+  } finally {
+    release(paragraphs, kWasm._mojak_paragraphs_free);
+  }
+}
+
+/// The paragraphs of the text that compose gives for the same \a options, one at a time as
+/// they are asked for: a text of any length, each paragraph composed when it is reached.
+function composeParagraphs(options = {}) {
+  return paragraphsFrom(paragraphsOf(choicesOf(options)));
+}
+
+/// True when \a choices can only come to more than compose returns: more characters than
+/// maxLength, or more line feeds alone than a string holds.
+function surelyTooLong({ dictionary, unit, count }) {
+  if (unit === 'chars') return count > maxLength;
+  const perParagraph = unit === 'paragraphs' ? 1 : Math.max(1, dictionary.sentencesPerParagraph);
+  return kBetween.length * (Math.ceil(count / perParagraph) - 1) > kStringLimit;
+}
+
+function tooLong(what) {
+  return new RangeError(
+    `${what} is longer than the ${maxLength} characters that one text holds ` +
+      '(composeParagraphs gives it paragraph by paragraph)',
+  );
+}
+
+/// The whole text that mojak-text prints for the same choices, without its last line feed:
+/// paragraphs separated by an empty line. \a options: dictionary (a Dictionary; the shipped
+/// "mojak" when none is given), seed (as for Composer), and at most one length, paragraphs,
+/// sentences or chars (one paragraph when none is given). A text of more than maxLength
+/// characters is a RangeError: at once when its length says so, else when composing reaches it.
+function compose(options = {}) {
+  const choices = choicesOf(options);
+  if (surelyTooLong(choices)) throw tooLong(`a text of ${choices.count} ${choices.unit}`);
+  const paragraphs = paragraphsOf(choices);
+  try {
+    const parts = [];
+    let characters = 0;
+    for (let paragraph; (paragraph = nextParagraph(paragraphs)) !== null; ) {
+      characters += paragraph.length;
+      const length = characters + kBetween.length * parts.length;
+      if (characters > maxLength || length > kStringLimit) {
+        throw tooLong(`the text of ${choices.count} ${choices.unit}`);
+      }
+      parts.push(paragraph);
+    }
+    return parts.join(kBetween);
+  } finally {
+    release(paragraphs, kWasm._mojak_paragraphs_free);
+  }
+}
+
+/// \a bytes copied into the module, a NUL after them, and \a use called with their address; the
+/// copy is freed after.
+function withBytes(bytes, use) {
+  const address = kWasm._malloc(bytes.length + 1);
+  if (address === 0) throw new RangeError('out of memory');
+  try {
+    kWasm.HEAPU8.set(bytes, address);
+    kWasm.HEAPU8[address + bytes.length] = 0;
+    return use(address);
+  } finally {
+    kWasm._free(address);
+  }
+}
+
+/// The lines of \a paragraph broken at \a options.width full-width characters (a half-width
+/// one counts half; 40 when not given, as the library's), an ideographic space first when
+/// \a options.indent, by the Japanese rules for line breaks: 、。，． may hang past the width, a
+/// character that may not begin a line takes the one before it along, an opening bracket never
+/// ends a line. The lines joined give back the paragraph, with the indent in front.
+function wrap(paragraph, options = {}) {
+  if (typeof paragraph !== 'string') {
+    throw new TypeError(`paragraph must be a string, not ${typeName(paragraph)}`);
+  }
+  if (typeof options !== 'object' || options === null || Array.isArray(options)) {
+    throw new TypeError(`options must be an object, not ${typeName(options)}`);
+  }
+  for (const key of Object.keys(options)) {
+    if (!kWrapOptions.includes(key)) throw new TypeError(`unknown option '${key}'`);
+  }
+  const { width = 40, indent = false } = options;
+  wholeNumber('width', width, 1, kWidthLimit);
+  if (typeof indent !== 'boolean') {
+    throw new TypeError(`indent must be a boolean, not ${typeName(indent)}`);
+  }
+  const bytes = kUtf8Encoder.encode(paragraph);
+  withBytes(bytes, (address) =>
+    kWasm._mojak_wrap(address, bytes.length, width, indent ? 1 : 0, kUtf8Code, kMadePlace,
+      kErrorPlace),
+  );
+  succeeded();
+  const lines = kWasm.HEAPU32[kMadePlace >> 2];
+  try {
+    return Array.from({ length: kWasm._mojak_lines_count(lines) }, (_, i) => {
+      const at = kWasm._mojak_lines_line(lines, i, kSizePlace);
+      return kUtf8.decode(kWasm.HEAPU8.subarray(at, at + kWasm.HEAPU32[kSizePlace >> 2]));
+    });
+  } finally {
+    kWasm._mojak_lines_free(lines);
+  }
+}
+
+/// The bytes of the file at \a path, under Node; a DictionaryError when it cannot be read.
+function fileBytes(path) {
+  const fs =
+    globalThis.process?.getBuiltinModule?.('node:fs') ??
+    (typeof require === 'function' ? require('node:fs') : undefined);
+  if (!fs) throw new TypeError('a file is checked by its path under Node only: give its bytes');
+  try {
+    return fs.readFileSync(path);
+  } catch (error) {
+    throw new DictionaryError(`${path}: ${error.message}`, path, undefined, 'cannot_read');
+  }
+}
+
+/// What a dictionary's writer should see to in the dictionary file \a source (its bytes, or
+/// under Node its path), read as a Dictionary reads it; \a name stands for the file (its path,
+/// or '<bytes>', when none is given). { problems, predicates }, each a list of { file, line,
+/// message } in the order of the lines: problems are what keeps the file from loading or makes
+/// it compose other than it reads, predicates every predicate with its joined form.
+function check(source, name = typeof source === 'string' ? source : '<bytes>') {
+  const data = typeof source === 'string' ? fileBytes(source) : bytesView(source);
+  checkName(name);
+  if (name.includes('\0')) throw new TypeError('name must not hold a NUL character');
+  const nameBytes = kUtf8Encoder.encode(name);
+  const bytes = new Uint8Array(data.length + nameBytes.length + 1);
+  bytes.set(data);
+  bytes.set(nameBytes, data.length);
+  withBytes(bytes, (address) =>
+    kWasm._mojak_check_bytes(address, data.length, address + data.length, kAutomatic, kMadePlace,
+      kErrorPlace),
+  );
+  const error = failure();
+  if (error) {
+    throw new DictionaryError(error.message, error.file || name, error.line || undefined,
+      error.code);
+  }
+  const report = kWasm.HEAPU32[kMadePlace >> 2];
+  const findings = (count, finding) =>
+    Object.freeze(
+      Array.from({ length: count(report) }, (_, i) => {
+        const line = finding(report, i, kMadePlace, kSizePlace);
+        const at = kWasm.HEAPU32[kMadePlace >> 2];
+        const message = kUtf8.decode(kWasm.HEAPU8.subarray(at, at + kWasm.HEAPU32[kSizePlace >> 2]));
+        return Object.freeze({ file: name, line, message });
+      }),
+    );
+  try {
+    return Object.freeze({
+      problems: findings(kWasm._mojak_check_problem_count, kWasm._mojak_check_problem),
+      predicates: findings(kWasm._mojak_check_predicate_count, kWasm._mojak_check_predicate),
+    });
+  } finally {
+    kWasm._mojak_check_free(report);
+  }
 }
 
 const version = cString(kWasm._mojak_version());

@@ -3,6 +3,31 @@
 /** The library's version, as mojak-text --version prints it. */
 export declare const version: string;
 
+/**
+ * The most characters that compose returns (268435456), counted as `chars` counts them, line
+ * feeds not counted; composeParagraphs gives a longer text.
+ */
+export declare const maxLength: number;
+
+/** What went wrong, as the library names it. */
+export type ErrorCode =
+  | "cannot_read"
+  | "too_few_sections"
+  | "too_many_phrases"
+  | "out_of_memory"
+  | "invalid_argument"
+  | "not_shift_jis"
+  | "invalid_utf8"
+  | "unsupported_encoding"
+  | "empty_text"
+  | "too_large"
+  | "moved_from";
+
+/** An error of the library (a dictionary that composes no characters), with its code. */
+export interface MojakError extends Error {
+  readonly code: ErrorCode;
+}
+
 /** A setting line of a dictionary that could not be applied; loading went on without it. */
 export interface Warning {
   readonly file: string;
@@ -18,6 +43,8 @@ export declare class DictionaryError extends Error {
   readonly file: string;
   /** The line concerned, from 1; undefined when none is. */
   readonly line: number | undefined;
+  /** What went wrong: "cannot_read", "too_few_sections", "not_shift_jis", ... */
+  readonly code: ErrorCode;
 }
 
 /** A loaded phrase dictionary (a Shift-JIS dictionary file); it never changes. */
@@ -35,6 +62,8 @@ export declare class Dictionary {
   readonly sentencesPerParagraph: number;
   /** The setting lines that could not be applied, in file order. */
   readonly warnings: readonly Warning[];
+  /** Frees its memory now; it cannot be used afterwards, composers made from it go on. */
+  free(): void;
 }
 
 /** A stream of sentences from one dictionary and one seed. */
@@ -49,11 +78,13 @@ export declare class Composer {
   sentence(): string;
   /** The next paragraph: as many sentences as the dictionary puts in one. */
   paragraph(): string;
+  /** Frees its memory now; it cannot be used afterwards. */
+  free(): void;
 }
 
 /**
  * What compose composes; at most one of paragraphs, sentences and chars, each a whole number
- * from 1 to 4294967295.
+ * from 1 to 4294967295 (compose: a text of at most maxLength characters).
  */
 export interface ComposeOptions {
   /** The shipped "mojak" when not given. */
@@ -70,5 +101,51 @@ export interface ComposeOptions {
 /**
  * The whole text that mojak-text prints for the same choices, without its last line feed:
  * paragraphs separated by an empty line; one paragraph when no length is given.
+ * A text of more than maxLength characters is a RangeError, at once when its length says so.
  */
 export declare function compose(options?: ComposeOptions): string;
+
+/**
+ * The paragraphs of the text that compose gives for the same options, one at a time as they are
+ * asked for, of any length: joined with "\n\n" they are compose's text.
+ */
+export declare function composeParagraphs(options?: ComposeOptions): Generator<string, void, undefined>;
+
+/** How wrap breaks a paragraph. */
+export interface WrapOptions {
+  /** The longest line in full-width characters (a half-width one counts half); 40 when not given. */
+  width?: number;
+  /** An ideographic space first, as a paragraph's indent. */
+  indent?: boolean;
+}
+
+/**
+ * The lines of paragraph by the Japanese rules for line breaks (、。，． may hang past the width);
+ * joined, they give back the paragraph, with the indent in front.
+ */
+export declare function wrap(paragraph: string, options?: WrapOptions): string[];
+
+/** Something in a dictionary file that its writer should see. */
+export interface Finding {
+  readonly file: string;
+  /** From 1. */
+  readonly line: number;
+  readonly message: string;
+}
+
+/** What check finds, each list in the order of the lines. */
+export interface CheckReport {
+  /** What keeps the file from loading, or makes it compose other than it reads. */
+  readonly problems: readonly Finding[];
+  /** Every predicate with the form it takes in a joined clause. */
+  readonly predicates: readonly Finding[];
+}
+
+/**
+ * Checks a dictionary file: its bytes, or under Node its path; name stands for the file (the
+ * path, or "<bytes>", when not given).
+ */
+export declare function check(
+  source: Uint8Array | ArrayBufferView | ArrayBuffer | string,
+  name?: string,
+): CheckReport;

@@ -15,6 +15,7 @@ namespace mojak {
 namespace detail {
 struct DictionaryData;
 struct ComposerState;
+struct ParagraphsState;
 }  // namespace detail
 
 /// The library's version, as the programs print it ("1.60").
@@ -118,6 +119,10 @@ struct CheckReport {
 /// to; throws Error only when the file cannot be read (cannot_read).
 CheckReport check_dictionary(const std::string& path,
                              DictionaryEncoding encoding = DictionaryEncoding::automatic);
+/// Checks the bytes of a dictionary file as check_dictionary() checks a file; \a name stands
+/// for the file in the findings.
+CheckReport check_dictionary_bytes(std::string_view bytes, const std::string& name = "<bytes>",
+                                   DictionaryEncoding encoding = DictionaryEncoding::automatic);
 
 /// A loaded dictionary. It never changes once loaded; copies share it, and several composers
 /// may use one dictionary side by side.
@@ -217,6 +222,26 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
 /// final line feed.
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
                     Encoding encoding = Encoding::utf8);
+
+/// The paragraphs of the text that compose() makes of the same choices, one at a time as they
+/// are asked for, so that a text of any length needs the memory of one paragraph. The count of
+/// \a length must be at least 1.
+class Paragraphs {
+ public:
+  Paragraphs(Dictionary dictionary, Length length, std::uint32_t seed,
+             Encoding encoding = Encoding::utf8);
+  ~Paragraphs();
+  Paragraphs(Paragraphs&&) noexcept;
+  Paragraphs& operator=(Paragraphs&&) noexcept;
+
+  /// True once the last paragraph has been handed out.
+  bool done() const;
+  /// The next paragraph, valid until the next call; empty once done().
+  std::string_view next();
+
+ private:
+  std::unique_ptr<detail::ParagraphsState> state_;
+};
 
 /// How wrap() breaks a paragraph into lines.
 struct WrapOptions {

@@ -4,7 +4,8 @@
  * A call that can fail returns MOJAK_OK or the code of what went wrong; when it is given a place
  * for an error (a mojak_error**, which may be NULL), it stores there an error that the caller
  * frees with mojak_error_free, or NULL on success. Strings are NUL-terminated UTF-8 unless a
- * size goes with them. */
+ * size goes with them. A NULL handle is refused: a call that returns a code returns
+ * MOJAK_INVALID_ARGUMENT, any other gives 0, "" or nothing. */
 #ifndef MOJAK_MOJAK_C_H
 #define MOJAK_MOJAK_C_H
 
@@ -140,6 +141,66 @@ mojak_code mojak_composer_paragraph(mojak_composer* composer, mojak_encoding enc
 mojak_code mojak_compose(const mojak_dictionary* dictionary, mojak_unit unit, uint64_t count,
                          uint32_t seed, mojak_encoding encoding, mojak_text* text,
                          mojak_error** error);
+
+/* --- Names of codes ------------------------------------------------------------------------ */
+
+/* The name of \a code, as mojak::Error::Code names it ("ok" for MOJAK_OK, "cannot_read", ...,
+ * "moved_from"); NULL for a value that is no code, so that a caller can list them all. */
+const char* mojak_code_name(int code);
+
+/* --- Paragraphs one at a time -------------------------------------------------------------- */
+
+typedef struct mojak_paragraphs mojak_paragraphs;
+
+/* The paragraphs of the text that mojak_compose makes of the same choices, handed out one at a
+ * time in \a encoding, as mojak::Paragraphs: a text of any length in the memory of one
+ * paragraph. */
+mojak_code mojak_paragraphs_new(const mojak_dictionary* dictionary, mojak_unit unit, uint64_t count,
+                                uint32_t seed, mojak_encoding encoding,
+                                mojak_paragraphs** paragraphs, mojak_error** error);
+void mojak_paragraphs_free(mojak_paragraphs* paragraphs);
+/* 1 once the last paragraph has been handed out, else 0. */
+int mojak_paragraphs_done(const mojak_paragraphs* paragraphs);
+/* The next paragraph into \a text (replacing what it held); an empty text once done. */
+mojak_code mojak_paragraphs_next(mojak_paragraphs* paragraphs, mojak_text* text,
+                                 mojak_error** error);
+
+/* --- Lines --------------------------------------------------------------------------------- */
+
+typedef struct mojak_lines mojak_lines;
+
+/* The lines of the \a size bytes of \a paragraph (UTF-8 or Shift-JIS, as \a encoding says)
+ * broken at \a width full-width characters by the Japanese rules, an ideographic space first
+ * when \a indent is not 0, as mojak::wrap. */
+mojak_code mojak_wrap(const char* paragraph, size_t size, int width, int indent,
+                      mojak_encoding encoding, mojak_lines** lines, mojak_error** error);
+void mojak_lines_free(mojak_lines* lines);
+size_t mojak_lines_count(const mojak_lines* lines);
+/* The bytes of line \a i, *\a size of them and a NUL after them, as long as the lines live;
+ * an \a i from the count on gives "". */
+const char* mojak_lines_line(const mojak_lines* lines, size_t i, size_t* size);
+
+/* --- Checking a dictionary ----------------------------------------------------------------- */
+
+typedef struct mojak_check mojak_check;
+
+/* What mojak::check_dictionary finds in the dictionary file \a path. */
+mojak_code mojak_check_dictionary(const char* path, mojak_dictionary_encoding encoding,
+                                  mojak_check** check, mojak_error** error);
+/* The same of the \a size bytes of a file at \a bytes; \a name (NULL: "<bytes>") stands for
+ * the file. */
+mojak_code mojak_check_bytes(const char* bytes, size_t size, const char* name,
+                             mojak_dictionary_encoding encoding, mojak_check** check,
+                             mojak_error** error);
+void mojak_check_free(mojak_check* check);
+/* The problems found (what keeps the file from loading or makes it compose other than it
+ * reads), and every predicate with its joined form, each list in the order of the lines. */
+size_t mojak_check_problem_count(const mojak_check* check);
+size_t mojak_check_predicate_count(const mojak_check* check);
+/* The line (from 1) of problem, or predicate, \a i; its text in UTF-8 is at *\a text, *\a size
+ * bytes, as long as the check lives. An \a i from the count on gives line 0 and "". */
+int mojak_check_problem(const mojak_check* check, size_t i, const char** text, size_t* size);
+int mojak_check_predicate(const mojak_check* check, size_t i, const char** text, size_t* size);
 
 #ifdef __cplusplus
 } /* extern "C" */

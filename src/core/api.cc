@@ -283,19 +283,23 @@ Dictionary Dictionary::load(const std::string& path, DictionaryEncoding encoding
 }
 
 CheckReport check_dictionary(const std::string& path, DictionaryEncoding encoding) {
-  const std::string bytes = file_bytes(path);
+  return check_dictionary_bytes(file_bytes(path), path, encoding);
+}
+
+CheckReport check_dictionary_bytes(std::string_view bytes, const std::string& name,
+                                   DictionaryEncoding encoding) {
   core::MemorySource source(bytes);
   core::DictionaryCheck check;
   try {
     check = core::check_dictionary(source, encoding);
   } catch (const Error& error) {
-    throw Error(error.code(), error.message(), path, error.line());
+    throw Error(error.code(), error.message(), name, error.line());
   }
   CheckReport report;
   for (core::CheckLine& c : check.problems)
-    report.problems.push_back({path, c.line, std::move(c.message)});
+    report.problems.push_back({name, c.line, std::move(c.message)});
   for (core::CheckLine& c : check.predicates)
-    report.predicates.push_back({path, c.line, std::move(c.message)});
+    report.predicates.push_back({name, c.line, std::move(c.message)});
   return report;
 }
 
@@ -336,80 +340,120 @@ std::string Composer::paragraph(Encoding encoding) {
 
 const Dictionary& Composer::dictionary() const { return state_->dictionary; }
 
-void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
-             const std::function<void(std::string_view paragraph)>& paragraph) {
-  if (length.count() == 0)
-    throw Error(Error::Code::invalid_argument, "a text's length must be at least 1");
-  detail::ComposerState state(dictionary, seed);
-  // A paragraph composed from texts in the encoding asked for is handed over as it is; one
-  // composed in Shift-JIS is converted first when another encoding is asked for.
-  const auto emit = [&](const core::TextBuffer& text, const core::PhraseTexts& texts) {
-    if (state.to_convert(texts, encoding)) {
-      paragraph(state.encoded(text.view(), encoding));
-    } else {
-      paragraph(text.view());
-    }
-  };
-  core::TextBuffer text;
-  switch (length.unit()) {
-    case Length::Unit::paragraphs:
-      for (std::uint64_t p = 0; p < length.count(); ++p) {
-        text.clear();
+namespace detail {
+
+// The text of a length, composed paragraph by paragraph.
+struct ParagraphsState {
+  ParagraphsState(Dictionary dictionary, Length length, std::uint32_t seed, Encoding encoding)
+      : state(std::move(dictionary), seed),
+        unit(length.unit()),
+        left(length.count()),
+        encoding(encoding) {}
+
+  std::string_view next() {
+    if (left == 0) return {};
+    text.clear();
+    switch (unit) {
+      case Length::Unit::paragraphs: {
         const core::PhraseTexts& texts = state.texts_for(encoding);
         core::BufferSink sink{text, texts};
         state.paragraph(sink);
-        emit(text, texts);
+        --left;
+        return handed(texts);
       }
-      return;
-    case Length::Unit::sentences:
-      for (std::uint64_t left = length.count(); left > 0;) {
-        text.clear();
+      case Length::Unit::sentences: {
         const core::PhraseTexts& texts = state.texts_for(encoding);
-        detail::CountdownSink sink{text, texts, left};
+        CountdownSink sink{text, texts, left};
         state.paragraph(sink);
-        emit(text, texts);
+        return handed(texts);
       }
-      return;
-    case Length::Unit::chars: {
-      const core::Settings& s = state.composition.settings;
-      const core::PhraseTexts& shift_jis_texts = state.composition.texts;
-      const bool stand_alone = dictionary.data().texts_stand_alone;
-      // A dictionary may compose nothing at all (every slot it can fill empty, and no full
-      // stop); a long run of empty paragraphs shows it, where waiting would never end.
-      constexpr int kEmptyParagraphLimit = 1000;
-      int empty = 0;
-      std::vector<std::uint32_t> ids;
-      for (std::uint64_t left = length.count(); left > 0;) {
-        text.clear();
-        ids.clear();
-        // The characters are added up text by text; texts that do not stand alone are only
-        // counted whole, in Shift-JIS.
-        const core::PhraseTexts& chosen = state.texts_for(encoding);
-        const core::PhraseTexts& texts =
-            stand_alone && &chosen == &shift_jis_texts ? dictionary.data().counted_texts() : chosen;
-        detail::CountingSink sink{text, texts, ids};
-        state.paragraph(sink);
-        const std::uint64_t count =
-            stand_alone ? sink.characters() : core::character_count(text.view());
-        if (count == 0) {
-          if (++empty == kEmptyParagraphLimit)
-            throw Error(Error::Code::empty_text, "the dictionary composes no characters");
-          continue;
-        }
-        empty = 0;
-        if (count >= left) {
-          // The last paragraph is cut by the Shift-JIS characters.
-          std::string shift_jis;
-          for (std::uint32_t id : ids) shift_jis += shift_jis_texts.text(id);
-          paragraph(state.encoded(core::cut_text(shift_jis, left, s.kt, s.tt), encoding));
-          return;
-        }
-        left -= count;
-        emit(text, texts);
+      case Length::Unit::chars:
+        return next_of_chars();
+    }
+    return {};
+  }
+
+  // A paragraph composed from texts in the encoding asked for is handed over as it is; one
+  // composed in Shift-JIS is converted first when another encoding is asked for.
+  std::string_view handed(const core::PhraseTexts& texts) {
+    if (!state.to_convert(texts, encoding)) return text.view();
+    converted = state.encoded(text.view(), encoding);
+    return converted;
+  }
+
+  std::string_view next_of_chars() {
+    const Dictionary& dictionary = state.dictionary;
+    const core::Settings& s = state.composition.settings;
+    const core::PhraseTexts& shift_jis_texts = state.composition.texts;
+    const bool stand_alone = dictionary.data().texts_stand_alone;
+    // A dictionary may compose nothing at all (every slot it can fill empty, and no full
+    // stop); a long run of empty paragraphs shows it, where waiting would never end.
+    constexpr int kEmptyParagraphLimit = 1000;
+    for (int empty = 0;;) {
+      text.clear();
+      ids.clear();
+      // The characters are added up text by text; texts that do not stand alone are only
+      // counted whole, in Shift-JIS.
+      const core::PhraseTexts& chosen = state.texts_for(encoding);
+      const core::PhraseTexts& texts =
+          stand_alone && &chosen == &shift_jis_texts ? dictionary.data().counted_texts() : chosen;
+      CountingSink sink{text, texts, ids};
+      state.paragraph(sink);
+      const std::uint64_t count =
+          stand_alone ? sink.characters() : core::character_count(text.view());
+      if (count == 0) {
+        if (++empty == kEmptyParagraphLimit)
+          throw Error(Error::Code::empty_text, "the dictionary composes no characters");
+        continue;
       }
-      return;
+      if (count >= left) {
+        // The last paragraph is cut by the Shift-JIS characters.
+        std::string shift_jis;
+        for (std::uint32_t id : ids) shift_jis += shift_jis_texts.text(id);
+        converted = state.encoded(core::cut_text(shift_jis, left, s.kt, s.tt), encoding);
+        left = 0;
+        return converted;
+      }
+      left -= count;
+      return handed(texts);
     }
   }
+
+  ComposerState state;
+  Length::Unit unit;
+  std::uint64_t left;  // paragraphs, sentences or characters still to compose
+  Encoding encoding;
+  core::TextBuffer text;
+  std::string converted;  // the last paragraph handed out, when it was converted or cut
+  std::vector<std::uint32_t> ids;
+};
+
+}  // namespace detail
+
+Paragraphs::Paragraphs(Dictionary dictionary, Length length, std::uint32_t seed,
+                       Encoding encoding) {
+  if (length.count() == 0)
+    throw Error(Error::Code::invalid_argument, "a text's length must be at least 1");
+  state_ = std::make_unique<detail::ParagraphsState>(std::move(dictionary), length, seed, encoding);
+}
+Paragraphs::~Paragraphs() = default;
+Paragraphs::Paragraphs(Paragraphs&&) noexcept = default;
+Paragraphs& Paragraphs::operator=(Paragraphs&&) noexcept = default;
+
+bool Paragraphs::done() const {
+  if (!state_) throw Error(Error::Code::moved_from, "the Paragraphs used was moved from");
+  return state_->left == 0;
+}
+
+std::string_view Paragraphs::next() {
+  if (!state_) throw Error(Error::Code::moved_from, "the Paragraphs used was moved from");
+  return state_->next();
+}
+
+void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
+             const std::function<void(std::string_view paragraph)>& paragraph) {
+  Paragraphs paragraphs(dictionary, length, seed, encoding);
+  while (!paragraphs.done()) paragraph(paragraphs.next());
 }
 
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,

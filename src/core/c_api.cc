@@ -26,6 +26,15 @@ struct mojak_composer {
 struct mojak_text {
   std::string bytes;
 };
+struct mojak_paragraphs {
+  mojak::Paragraphs paragraphs;
+};
+struct mojak_lines {
+  std::vector<std::string> lines;
+};
+struct mojak_check {
+  mojak::CheckReport report;
+};
 
 namespace {
 
@@ -114,6 +123,22 @@ bool valid(mojak_encoding encoding) {
   return encoding == MOJAK_UTF8 || encoding == MOJAK_SHIFT_JIS || encoding == MOJAK_UTF16;
 }
 
+// The length of \a count units.
+mojak::Length length_of(mojak_unit unit, uint64_t count) {
+  return unit == MOJAK_PARAGRAPHS  ? mojak::Length::paragraphs(count)
+         : unit == MOJAK_SENTENCES ? mojak::Length::sentences(count)
+                                   : mojak::Length::chars(count);
+}
+
+// Finding \a i of \a findings: its line, and its text at *\a text, *\a size bytes.
+int finding(const std::vector<mojak::Finding>* findings, size_t i, const char** text,
+            size_t* size) {
+  const bool found = findings && i < findings->size();
+  if (text) *text = found ? (*findings)[i].message.c_str() : "";
+  if (size) *size = found ? (*findings)[i].message.size() : 0;
+  return found ? (*findings)[i].line : 0;
+}
+
 mojak_code made(mojak::Dictionary&& dictionary, mojak_dictionary** out) {
   *out = new mojak_dictionary{std::move(dictionary)};
   return MOJAK_OK;
@@ -168,19 +193,21 @@ const char* mojak_dictionary_encoding_name(int encoding) {
   }
 }
 
-mojak_code mojak_error_code(const mojak_error* error) { return error->code; }
-const char* mojak_error_file(const mojak_error* error) { return error->file.c_str(); }
-int mojak_error_line(const mojak_error* error) { return error->line; }
-const char* mojak_error_message(const mojak_error* error) { return error->message.c_str(); }
-const char* mojak_error_text(const mojak_error* error) { return error->text.c_str(); }
+mojak_code mojak_error_code(const mojak_error* error) { return error ? error->code : MOJAK_OK; }
+const char* mojak_error_file(const mojak_error* error) { return error ? error->file.c_str() : ""; }
+int mojak_error_line(const mojak_error* error) { return error ? error->line : 0; }
+const char* mojak_error_message(const mojak_error* error) {
+  return error ? error->message.c_str() : "";
+}
+const char* mojak_error_text(const mojak_error* error) { return error ? error->text.c_str() : ""; }
 void mojak_error_free(mojak_error* error) {
   if (error != &out_of_memory) delete error;
 }
 
 mojak_text* mojak_text_new(void) { return new (std::nothrow) mojak_text; }
 void mojak_text_free(mojak_text* text) { delete text; }
-const char* mojak_text_data(const mojak_text* text) { return text->bytes.c_str(); }
-size_t mojak_text_size(const mojak_text* text) { return text->bytes.size(); }
+const char* mojak_text_data(const mojak_text* text) { return text ? text->bytes.c_str() : ""; }
+size_t mojak_text_size(const mojak_text* text) { return text ? text->bytes.size() : 0; }
 
 mojak_code mojak_dictionary_load(const char* path, mojak_dictionary_encoding encoding,
                                  mojak_dictionary** dictionary, mojak_error** error) {
@@ -214,23 +241,22 @@ mojak_code mojak_dictionary_installed(const char* name, mojak_dictionary** dicti
 void mojak_dictionary_free(mojak_dictionary* dictionary) { delete dictionary; }
 
 int mojak_dictionary_phrase_count(const mojak_dictionary* dictionary) {
-  return dictionary->dictionary.phrase_count();
+  return dictionary ? dictionary->dictionary.phrase_count() : 0;
 }
 int mojak_dictionary_sentences_per_paragraph(const mojak_dictionary* dictionary) {
-  return dictionary->dictionary.sentences_per_paragraph();
+  return dictionary ? dictionary->dictionary.sentences_per_paragraph() : 0;
 }
 size_t mojak_dictionary_warning_count(const mojak_dictionary* dictionary) {
-  return dictionary->dictionary.warnings().size();
+  return dictionary ? dictionary->dictionary.warnings().size() : 0;
 }
 int mojak_dictionary_warning(const mojak_dictionary* dictionary, size_t i, const char** text,
                              size_t* size) {
-  const std::vector<mojak::Warning>& warnings = dictionary->dictionary.warnings();
-  if (i >= warnings.size()) {  // no such warning: an empty text, on no line
+  if (i >= mojak_dictionary_warning_count(dictionary)) {  // no such warning: "", on no line
     if (text) *text = "";
     if (size) *size = 0;
     return 0;
   }
-  const mojak::Warning& warning = warnings[i];
+  const mojak::Warning& warning = dictionary->dictionary.warnings()[i];
   if (text) *text = warning.text.data();
   if (size) *size = warning.text.size();
   return warning.line;
@@ -271,12 +297,121 @@ mojak_code mojak_compose(const mojak_dictionary* dictionary, mojak_unit unit, ui
   if (!dictionary || !text || !valid(encoding) || !mojak_unit_name(unit))
     return invalid(error, "mojak_compose takes a dictionary, a unit, an encoding and a text");
   return guarded(error, [&] {
-    const mojak::Length length = unit == MOJAK_PARAGRAPHS  ? mojak::Length::paragraphs(count)
-                                 : unit == MOJAK_SENTENCES ? mojak::Length::sentences(count)
-                                                           : mojak::Length::chars(count);
-    text->bytes = mojak::compose(dictionary->dictionary, length, seed,
+    text->bytes = mojak::compose(dictionary->dictionary, length_of(unit, count), seed,
                                  static_cast<mojak::Encoding>(encoding));
   });
+}
+
+const char* mojak_code_name(int code) {
+  switch (code) {
+    case MOJAK_OK:
+      return "ok";
+    case MOJAK_CANNOT_READ:
+      return "cannot_read";
+    case MOJAK_TOO_FEW_SECTIONS:
+      return "too_few_sections";
+    case MOJAK_TOO_MANY_PHRASES:
+      return "too_many_phrases";
+    case MOJAK_OUT_OF_MEMORY:
+      return "out_of_memory";
+    case MOJAK_INVALID_ARGUMENT:
+      return "invalid_argument";
+    case MOJAK_NOT_SHIFT_JIS:
+      return "not_shift_jis";
+    case MOJAK_INVALID_UTF8:
+      return "invalid_utf8";
+    case MOJAK_UNSUPPORTED_ENCODING:
+      return "unsupported_encoding";
+    case MOJAK_EMPTY_TEXT:
+      return "empty_text";
+    case MOJAK_TOO_LARGE:
+      return "too_large";
+    case MOJAK_MOVED_FROM:
+      return "moved_from";
+    default:
+      return nullptr;
+  }
+}
+
+mojak_code mojak_paragraphs_new(const mojak_dictionary* dictionary, mojak_unit unit, uint64_t count,
+                                uint32_t seed, mojak_encoding encoding,
+                                mojak_paragraphs** paragraphs, mojak_error** error) {
+  if (!dictionary || !paragraphs || !valid(encoding) || !mojak_unit_name(unit))
+    return invalid(error,
+                   "mojak_paragraphs_new takes a dictionary, a unit, an encoding and a place");
+  return guarded(error, [&] {
+    *paragraphs =
+        new mojak_paragraphs{mojak::Paragraphs(dictionary->dictionary, length_of(unit, count), seed,
+                                               static_cast<mojak::Encoding>(encoding))};
+  });
+}
+
+void mojak_paragraphs_free(mojak_paragraphs* paragraphs) { delete paragraphs; }
+
+int mojak_paragraphs_done(const mojak_paragraphs* paragraphs) {
+  return !paragraphs || paragraphs->paragraphs.done();
+}
+
+mojak_code mojak_paragraphs_next(mojak_paragraphs* paragraphs, mojak_text* text,
+                                 mojak_error** error) {
+  if (!paragraphs || !text)
+    return invalid(error, "mojak_paragraphs_next takes paragraphs and a text");
+  return guarded(error, [&] { text->bytes = paragraphs->paragraphs.next(); });
+}
+
+mojak_code mojak_wrap(const char* paragraph, size_t size, int width, int indent,
+                      mojak_encoding encoding, mojak_lines** lines, mojak_error** error) {
+  if ((!paragraph && size > 0) || !lines || !valid(encoding))
+    return invalid(error, "mojak_wrap takes a paragraph, an encoding and a place");
+  return guarded(error, [&] {
+    const mojak::WrapOptions options{width, indent != 0, static_cast<mojak::Encoding>(encoding)};
+    *lines = new mojak_lines{mojak::wrap({paragraph ? paragraph : "", size}, options)};
+  });
+}
+
+void mojak_lines_free(mojak_lines* lines) { delete lines; }
+
+size_t mojak_lines_count(const mojak_lines* lines) { return lines ? lines->lines.size() : 0; }
+
+const char* mojak_lines_line(const mojak_lines* lines, size_t i, size_t* size) {
+  const bool found = i < mojak_lines_count(lines);
+  if (size) *size = found ? lines->lines[i].size() : 0;
+  return found ? lines->lines[i].c_str() : "";
+}
+
+mojak_code mojak_check_dictionary(const char* path, mojak_dictionary_encoding encoding,
+                                  mojak_check** check, mojak_error** error) {
+  if (!path || !check || !valid(encoding))
+    return invalid(error, "mojak_check_dictionary takes a path, an encoding and a place");
+  return guarded(error, [&] {
+    *check = new mojak_check{mojak::check_dictionary(path, dictionary_encoding(encoding))};
+  });
+}
+
+mojak_code mojak_check_bytes(const char* bytes, size_t size, const char* name,
+                             mojak_dictionary_encoding encoding, mojak_check** check,
+                             mojak_error** error) {
+  if ((!bytes && size > 0) || !check || !valid(encoding))
+    return invalid(error, "mojak_check_bytes takes bytes, an encoding and a place");
+  return guarded(error, [&] {
+    *check = new mojak_check{mojak::check_dictionary_bytes(
+        {bytes ? bytes : "", size}, name ? name : "<bytes>", dictionary_encoding(encoding))};
+  });
+}
+
+void mojak_check_free(mojak_check* check) { delete check; }
+
+size_t mojak_check_problem_count(const mojak_check* check) {
+  return check ? check->report.problems.size() : 0;
+}
+size_t mojak_check_predicate_count(const mojak_check* check) {
+  return check ? check->report.predicates.size() : 0;
+}
+int mojak_check_problem(const mojak_check* check, size_t i, const char** text, size_t* size) {
+  return finding(check ? &check->report.problems : nullptr, i, text, size);
+}
+int mojak_check_predicate(const mojak_check* check, size_t i, const char** text, size_t* size) {
+  return finding(check ? &check->report.predicates : nullptr, i, text, size);
 }
 
 }  // extern "C"

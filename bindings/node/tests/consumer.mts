@@ -1,7 +1,7 @@
 // Compiled by run.sh with tsc against the installed package: its declarations as an ES module
 // sees them, for right uses and for wrong ones that they must refuse.
-import { compose, Composer, Dictionary, DictionaryError, version } from "mojak";
-import type { ComposeOptions, Warning } from "mojak";
+import { check, compose, composeParagraphs, Composer, Dictionary, DictionaryError, maxLength, version, wrap } from "mojak";
+import type { CheckReport, ComposeOptions, ErrorCode, Warning } from "mojak";
 
 const options: ComposeOptions = { seed: 42, chars: 200 };
 const text: string = compose(options) + compose() + version;
@@ -11,6 +11,14 @@ const more: string = composer.sentence() + composer.paragraph() + composer.dicti
 const warnings: readonly Warning[] = dictionary.warnings;
 const names: string[] = Dictionary.installedNames();
 const counts: number = dictionary.phraseCount + dictionary.sentencesPerParagraph;
+const paragraphs: string[] = [...composeParagraphs({ chars: maxLength * 2 })].slice(0, 1);
+const lines: string[] = wrap(text, { width: 20, indent: true });
+const report: CheckReport = check(new Uint8Array(0), "words.mj1");
+const found: string = check("words.mj1").problems.map((p) => `${p.file}:${p.line}: ${p.message}`).join();
+dictionary.free();
+function code(error: unknown): ErrorCode | undefined {
+  return error instanceof DictionaryError ? error.code : undefined;
+}
 function where(error: unknown): number | undefined {
   return error instanceof DictionaryError ? error.line : undefined;
 }
@@ -21,7 +29,11 @@ compose({ chars: "200" });
 compose({ seeds: 42 });
 // @ts-expect-error: a dictionary is made from bytes, not from a file name
 new Dictionary("words.mj1");
+// @ts-expect-error: a width is a number
+wrap(text, { width: "20" });
+// @ts-expect-error: no such code
+const wrong: ErrorCode = "too_short";
 // @ts-expect-error: a composer takes a Dictionary
 new Composer(new Uint8Array(0));
 
-export { text, more, warnings, names, counts, where };
+export { text, more, warnings, names, counts, where, paragraphs, lines, report, found, code, wrong };

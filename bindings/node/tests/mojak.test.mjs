@@ -3,13 +3,26 @@
 // converts, composers that share nothing, and the errors. Run by run.sh.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { test } from 'node:test';
 
 import * as mojak from 'mojak';
-import { compose, Composer, Dictionary, DictionaryError } from 'mojak';
+import {
+  check,
+  compose,
+  composeParagraphs,
+  Composer,
+  Dictionary,
+  DictionaryError,
+  maxLength,
+  version,
+  wrap,
+} from 'mojak';
 
-import { bytesOf, composeAll, kLengths } from './fixtures.mjs';
+import { bytesOf, composeAll, kLengths, oddDictionary } from './fixtures.mjs';
 import { assertSameTexts, built, expectedAll, text, withFile } from './mojak_text.mjs';
+
+const require = createRequire(import.meta.url);
 
 test('the texts of mojak-text: every shipped dictionary and length, odd bytes', () => {
   const names = Dictionary.installedNames();
@@ -74,16 +87,24 @@ test('warnings list the settings not applied', () => {
 
 test('a dictionary that cannot be loaded names the file and the line', () => {
   const cases = [
-    [() => new Dictionary(bytesOf('a\n\0\n'), 'x.mj1'), 'x.mj1', 2],
-    [() => new Dictionary(bytesOf('a\n'.repeat(2500)), 'large.mj1'), 'large.mj1', 2500],
-    [() => new Dictionary(bytesOf('a\n@\n').buffer), '<bytes>', undefined],
-    [() => Dictionary.installed('nothing'), 'nothing', undefined],
+    [() => new Dictionary(bytesOf('a\n\0\n'), 'x.mj1'), 'x.mj1', 2, 'too_few_sections'],
+    [
+      () => new Dictionary(bytesOf('a\n'.repeat(2500)), 'large.mj1'),
+      'large.mj1',
+      2500,
+      'too_many_phrases',
+    ],
+    [() => new Dictionary(bytesOf('a\n@\n').buffer), '<bytes>', undefined, 'too_few_sections'],
+    [() => new Dictionary(bytesOf([0xef, 0xbb, 0xbf], 'a\n', [0xff], '\n')), '<bytes>', 2,
+      'invalid_utf8'],
+    [() => Dictionary.installed('nothing'), 'nothing', undefined, 'cannot_read'],
+    [() => check('/no/such/file.mj1'), '/no/such/file.mj1', undefined, 'cannot_read'],
   ];
-  for (const [load, file, line] of cases) {
+  for (const [load, file, line, code] of cases) {
     assert.throws(load, (error) => {
       assert.ok(error instanceof DictionaryError && error instanceof Error);
       assert.equal(error.name, 'DictionaryError');
-      assert.deepEqual([error.file, error.line], [file, line]);
+      assert.deepEqual([error.file, error.line, error.code], [file, line, code]);
       const where = line === undefined ? `${file}: ` : `${file}:${line}: `;
       assert.ok(error.message.startsWith(where), error.message);
       return true;
@@ -114,5 +135,131 @@ test('wrong arguments', () => {
 test('a dictionary that composes no characters ends with an error', () => {
   // Every section empty, no full stop, one clause a sentence so that no comma joins two.
   const empty = new Dictionary(bytesOf('/KT""\n/MX1\n', '@\n'.repeat(7)));
-  assert.throws(() => compose({ dictionary: empty, seed: 1, chars: 10 }), /composes no characters/);
+  assert.throws(
+    () => compose({ dictionary: empty, seed: 1, chars: 10 }),
+    (error) => error.code === 'empty_text' && /composes no characters/.test(error.message),
+  );
+});
+
+test('the package is published as the version of the library', () => {
+  const { version: published } = require('mojak/package.json');
+  assert.equal(published, `${version}.0`);
+});
+
+test('a text as long as compose gives, and longer ones refused at once', () => {
+  assert.equal(maxLength, 2 ** 28);
+  // Twice as long as one call of the module's decoder takes.
+  const count = 2 ** 27;
+  const long = compose({ seed: 3, chars: count });
+  assert.equal(long.replaceAll('\n', '').length, count);
+  assert.ok(long.endsWith('\u3002'), long.slice(-10)); // 。
+  const cases = [
+    { chars: maxLength + 1 },
+    { chars: 4294967295 },
+    { paragraphs: 4294967295 },
+    { sentences: 4294967295 },
+  ];
+  for (const length of cases) {
+    assert.throws(
+      () => compose({ seed: 1, ...length }),
+      (error) => error instanceof RangeError && error.message.includes(`${maxLength} characters`),
+      JSON.stringify(length),
+    );
+  }
+});
+
+test('paragraph by paragraph, the text of compose', () => {
+  for (const dictionary of [Dictionary.installed(), new Dictionary(oddDictionary())]) {
+    for (const [, unit, count, seed] of kLengths) {
+      const options = { dictionary, seed, [unit]: count };
+      assert.equal([...composeParagraphs(options)].join('\n\n'), compose(options), `${unit} ${count}`);
+    }
+  }
+  // A text longer than compose gives, begun and left.
+  const first = [];
+  for (const paragraph of composeParagraphs({ seed: 1, chars: 4294967295 })) {
+    if (first.push(paragraph) === 3) break;
+  }
+  assert.equal(first.join('\n\n'), text(built('mojak'), ['--seed', '1', '-p', '3']));
+  assert.throws(() => composeParagraphs({ chars: 0 }), RangeError);
+});
+
+test('wrap breaks lines by the Japanese rules', () => {
+  const cases = [
+    ['\u3042\u3044\u3046', { width: 2 }, ['\u3042\u3044', '\u3046']], // あいう: あい / う
+    // あい。う: the full stop hangs past the width
+    ['\u3042\u3044\u3002\u3046', { width: 2 }, ['\u3042\u3044\u3002', '\u3046']],
+    // あいう, indented: 　あ / いう
+    ['\u3042\u3044\u3046', { width: 2, indent: true }, ['\u3000\u3042', '\u3044\u3046']],
+    ['abcde', { width: 2 }, ['abcd', 'e']], // a half-width character counts half
+    ['', {}, []],
+  ];
+  for (const [paragraph, options, lines] of cases) {
+    assert.deepEqual(wrap(paragraph, options), lines, `${paragraph} ${JSON.stringify(options)}`);
+  }
+  const paragraph = compose({ seed: 4 });
+  assert.equal(wrap(paragraph).join(''), paragraph);
+  const wrong = [
+    [() => wrap('a', { width: 0 }), RangeError],
+    [() => wrap('a', { width: 2.5 }), RangeError],
+    [() => wrap('a', { width: '2' }), TypeError],
+    [() => wrap('a', { indent: 1 }), TypeError],
+    [() => wrap('a', { wide: 2 }), TypeError],
+    [() => wrap(5), TypeError],
+  ];
+  wrong.forEach(([call, kind], i) => assert.throws(call, kind, `case ${i}`));
+});
+
+test('check reports a file or its bytes', () => {
+  // A setting given twice, and seven sections with no phrase in any.
+  const bytes = bytesOf('/MX3\n/MX4\n', '@\n'.repeat(7));
+  const expect = (report, file) => {
+    assert.equal(report.problems.length, 8);
+    assert.deepEqual(report.problems[0], {
+      file,
+      line: 2,
+      message: 'MX set again (first at line 1): this line counts',
+    });
+    assert.deepEqual(report.problems[7], {
+      file,
+      line: 9,
+      message: 'section 7 (sentence-end phrases) holds no phrase',
+    });
+    assert.deepEqual(report.predicates, []);
+  };
+  expect(check(bytes), '<bytes>');
+  expect(check(bytes.buffer, 'w.mj1'), 'w.mj1');
+  withFile(bytes, (file) => expect(check(file), file));
+  const shipped = check(readFileSync(built('mojak')));
+  assert.deepEqual(shipped.problems, []);
+  assert.ok(shipped.predicates.length > 0);
+  for (const p of shipped.predicates) assert.match(p.message, / \u2192 /); // →
+  assert.throws(() => check(42), TypeError);
+});
+
+test('only what the package made, and did not free, is taken', () => {
+  const dictionary = Dictionary.installed();
+  const composer = new Composer(dictionary, 5);
+  const freed = Dictionary.installed();
+  freed.free();
+  freed.free(); // twice is harmless
+  const freedComposer = new Composer(dictionary, 5);
+  freedComposer.free();
+  const sentence = Composer.prototype.sentence;
+  const cases = [
+    () => new Composer(Object.create(Dictionary.prototype), 1),
+    () => new Composer({}, 1),
+    () => new Composer(freed, 1),
+    () => compose({ dictionary: Object.create(Dictionary.prototype) }),
+    () => compose({ dictionary: freed }),
+    () => composeParagraphs({ dictionary: freed }),
+    () => sentence.call(Object.create(Composer.prototype)),
+    () => sentence.call({}),
+    () => freedComposer.paragraph(),
+  ];
+  cases.forEach((call, i) => assert.throws(call, TypeError, `case ${i}`));
+  // A composer goes on after its dictionary is freed.
+  const expected = new Composer(Dictionary.installed(), 5);
+  dictionary.free();
+  assert.equal(composer.paragraph(), expected.paragraph());
 });

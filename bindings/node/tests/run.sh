@@ -2,8 +2,9 @@
 # Builds the npm package with bindings/node/build, installs it into a scratch project as a user
 # would (npm install ./mojak-VERSION.tgz, no registry), and runs there, against the built
 # mojak-text, one of: the package's tests under Node (node --test) and the README's example
-# (example.mjs); its test in headless Chromium; programs that use its TypeScript declarations.
-# Usage: run.sh node|browser|types SOURCE_DIR MOJAK_TEXT DICTIONARIES_DIR
+# (example.mjs); its test in headless Chromium; programs that use its TypeScript declarations;
+# npm publish --dry-run of the package, which must pass without a warning.
+# Usage: run.sh node|browser|types|publish SOURCE_DIR MOJAK_TEXT DICTIONARIES_DIR
 # DICTIONARIES_DIR holds the dictionaries that the CMake build made (mojak.mj1, ...).
 set -euo pipefail
 mode=$1
@@ -31,6 +32,18 @@ trap 'rm -rf "$scratch"' EXIT
   { cat "$scratch/build.log"; exit 1; }
 package=$(echo "$scratch"/out/mojak-*.tgz)
 cp "$package" "$scratch/"
+if [[ $mode == publish ]]; then
+  # Offline, to a registry that is never reached, with a token of its own: npm then checks the
+  # package as it would publish it, and warns of no missing login.
+  tar -xzf "$package" -C "$scratch"
+  printf '//127.0.0.1:9/:_authToken=dry-run\n' >"$scratch/npmrc"
+  (cd "$scratch/package" && npm publish --dry-run --offline --registry http://127.0.0.1:9/ \
+    --userconfig "$scratch/npmrc" --cache "$scratch/npm-cache") >"$scratch/publish.log" 2>&1 ||
+    { cat "$scratch/publish.log"; exit 1; }
+  if grep -i 'npm warn' "$scratch/publish.log"; then exit 1; fi
+  grep '^+ mojak@' "$scratch/publish.log"
+  exit
+fi
 project=$scratch/project
 mkdir "$project"
 cd "$project"
