@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -99,37 +100,79 @@ class SignalWatch {
   std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now() + kSignalInterval;
 };
 
+/// The text of compose() as Python holds it, made while it is composed: the bytes are gathered
+/// in blocks, each made a Python object (str, or bytes) as soon as it is full, and the blocks
+/// are joined at the end. A long text so never waits on one growing buffer being copied, nor
+/// on all of it being decoded at once, and a signal is looked at between blocks too.
+class TextBuilder {
+ public:
+  explicit TextBuilder(mojak::Encoding encoding) : encoding_(encoding) {}
+
+  /// Called without the lock. Paragraphs are joined as compose() joins them, by an empty line,
+  /// which is "\n\n" in UTF-8 and in Shift-JIS alike; a block ends after a paragraph, so that
+  /// it holds whole characters.
+  void add(std::string_view paragraph) {
+    if (!first_) block_ += "\n\n";
+    first_ = false;
+    block_.append(paragraph);
+    if (block_.size() >= kBlockSize) {
+      const py::gil_scoped_acquire locked;
+      flush();
+      if (PyErr_CheckSignals() != 0) throw Interrupted{};
+    } else {
+      watch_.poll();
+    }
+  }
+
+  /// The whole text; called with the lock.
+  py::object finish() {
+    flush();
+    if (blocks_.size() == 1) return blocks_[0];
+    const py::object empty = text_object({}, encoding_);
+    return empty.attr("join")(blocks_);
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+  void flush() {
+    if (block_.empty() && !blocks_.empty()) return;
+    blocks_.append(text_object(block_, encoding_));
+    block_.clear();
+  }
+
+  const mojak::Encoding encoding_;
+  std::string block_;
+  bool first_ = true;
+  py::list blocks_;
+  SignalWatch watch_;
+};
+
 py::object compose(const mojak::Dictionary& dictionary, const std::string& unit,
                    std::uint64_t count, std::uint32_t seed, mojak::Encoding encoding) {
-  std::string text;
+  TextBuilder text(encoding);
   bool interrupted = false;
   {
-    // Other Python threads run meanwhile; the paragraphs are joined here as compose() joins
-    // them, by an empty line, which is "\n\n" in UTF-8 and in Shift-JIS alike.
+    // Other Python threads run meanwhile.
     const py::gil_scoped_release unlocked;
-    SignalWatch watch;
-    bool first = true;
     try {
       mojak::compose(dictionary, length_of(unit, count), seed, encoding,
-                     [&](std::string_view paragraph) {
-                       if (!first) text += "\n\n";
-                       first = false;
-                       text.append(paragraph);
-                       watch.poll();
-                     });
+                     [&text](std::string_view paragraph) { text.add(paragraph); });
     } catch (const Interrupted&) {
       interrupted = true;
     }
   }
   if (interrupted) throw py::error_already_set();
-  return text_object(text, encoding);
+  return text.finish();
 }
 
 /// The paragraphs of a text, one at a time, for compose_iter. mojak::compose hands each
 /// paragraph to a callback and returns only at the end, and only it knows where the last one of
-/// a text of characters or sentences is cut; so it runs in a thread of its own, which hands over
-/// one paragraph and waits in the callback until that one is taken. At most one paragraph is
-/// composed ahead and held. Closing makes the callback throw Stopped, which ends the thread.
+/// a text of characters or sentences is cut; so it runs in a thread of its own, which queues the
+/// paragraphs. The queue is handed over in batches, since waking a thread for each paragraph
+/// would take longer than composing it: the thread stops while kAhead bytes are queued, until
+/// half of them are taken, and a next() that finds the queue empty waits for kBatch bytes, or
+/// for the end. Closing makes the callback throw Stopped, which ends the thread.
 class ParagraphStream {
  public:
   ParagraphStream(mojak::Dictionary dictionary, mojak::Length length, std::uint32_t seed,
@@ -145,30 +188,31 @@ class ParagraphStream {
     std::exception_ptr failure;
     bool interrupted = false;
     {
-      const py::gil_scoped_release unlocked;
+      // The thread holds the mutex only for moments and never needs the interpreter's lock, so
+      // that the mutex may be taken while that lock is held.
       std::unique_lock lock(mutex_);
       // The first paragraph is asked for: only now does composing begin.
       if (!started_ && !stopping_) {
         started_ = true;
         worker_ = std::thread(&ParagraphStream::run, this);
       }
-      while (!ready_ && !finished_ && !stopping_) {
-        if (changed_.wait_for(lock, kSignalInterval) == std::cv_status::no_timeout) continue;
-        // A long paragraph is on its way: let a signal's handler run meanwhile.
+      if (queue_.empty() && !finished_ && !stopping_) {
         lock.unlock();
         {
-          const py::gil_scoped_acquire locked;
-          interrupted = PyErr_CheckSignals() != 0;
+          const py::gil_scoped_release unlocked;
+          lock.lock();
+          interrupted = wait_for_batch(lock);
+          lock.unlock();
         }
         lock.lock();
-        if (interrupted) break;
       }
-      if (ready_ && !interrupted) {
-        paragraph = std::move(ready_);
-        ready_.reset();
-        changed_.notify_all();
-      } else if (finished_) {
-        failure = std::exchange(failure_, nullptr);
+      if (!interrupted && !queue_.empty()) {
+        paragraph = std::move(queue_.front());
+        queue_.pop_front();
+        queued_ -= entry_size(*paragraph);
+        if (worker_waits_ && queued_ <= kAhead / 2) changed_.notify_all();
+      } else if (!interrupted && finished_) {
+        failure = std::exchange(failure_, nullptr);  // told once; after it, the end
       }
     }
     if (interrupted) throw py::error_already_set();
@@ -177,14 +221,15 @@ class ParagraphStream {
     throw py::stop_iteration();
   }
 
-  /// Stops composing and drops what was not taken; waits for the thread, which ends within the
+  /// Stops composing and drops what was not taken; waits for the thread, which ends after the
   /// paragraph that it is composing.
   void close() {
     std::thread worker;
     {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
-      ready_.reset();
+      queue_.clear();
+      queued_ = 0;
       worker = std::move(worker_);
     }
     changed_.notify_all();
@@ -196,18 +241,50 @@ class ParagraphStream {
 
  private:
   struct Stopped {};
+  static constexpr std::size_t kAhead = std::size_t{64} << 10;
+  static constexpr std::size_t kBatch = kAhead / 2;
 
-  // The thread: never touches Python, so that it needs no lock of the interpreter's.
+  // What a queued paragraph counts for: its bytes and its place, so that a queue of empty
+  // paragraphs is bounded too.
+  static std::size_t entry_size(const std::string& paragraph) {
+    return paragraph.size() + sizeof paragraph;
+  }
+
+  // Called without the interpreter's lock, with \a lock held: waits for a batch, or the end,
+  // letting a signal's handler run every kSignalInterval. True when a handler raised.
+  bool wait_for_batch(std::unique_lock<std::mutex>& lock) {
+    reader_waits_ = true;
+    bool interrupted = false;
+    while (queued_ < kBatch && !finished_ && !stopping_) {
+      if (changed_.wait_for(lock, kSignalInterval) == std::cv_status::no_timeout) continue;
+      lock.unlock();
+      {
+        const py::gil_scoped_acquire locked;
+        interrupted = PyErr_CheckSignals() != 0;
+      }
+      lock.lock();
+      if (interrupted) break;
+    }
+    reader_waits_ = false;
+    return interrupted;
+  }
+
+  // The thread: never touches Python.
   void run() {
     std::exception_ptr failure;
     try {
       mojak::compose(dictionary_, length_, seed_, encoding_, [this](std::string_view text) {
         std::string paragraph(text);
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !ready_ || stopping_; });
+        if (queued_ >= kAhead) {
+          worker_waits_ = true;
+          changed_.wait(lock, [this] { return queued_ <= kAhead / 2 || stopping_; });
+          worker_waits_ = false;
+        }
         if (stopping_) throw Stopped{};
-        ready_ = std::move(paragraph);
-        changed_.notify_all();
+        queued_ += entry_size(paragraph);
+        queue_.push_back(std::move(paragraph));
+        if (reader_waits_ && queued_ >= kBatch) changed_.notify_all();
       });
     } catch (const Stopped&) {
     } catch (...) {
@@ -225,10 +302,13 @@ class ParagraphStream {
   const mojak::Encoding encoding_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::optional<std::string> ready_;  // composed, not yet taken
+  std::deque<std::string> queue_;  // composed, not yet taken
+  std::size_t queued_ = 0;         // what the queue's entries count for
   bool started_ = false;
-  bool finished_ = false;  // the thread has ended, failure_ says how
+  bool finished_ = false;  // the thread has ended; failure_ says whether by an error
   bool stopping_ = false;
+  bool reader_waits_ = false;
+  bool worker_waits_ = false;
   std::exception_ptr failure_;
   std::thread worker_;
 };
