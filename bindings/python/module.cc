@@ -58,7 +58,7 @@ void translate_error(std::exception_ptr thrown) {
       else
         type = module.attr("Error");
       const py::object raised = type(message);
-      raised.attr("code") = py::cast(code);
+      raised.attr("code") = py::module_::import("mojak").attr("ErrorCode")(static_cast<int>(code));
       raised.attr("message") = file_system_text(error.message());
       raised.attr("file") =
           error.file().empty() ? py::object(py::none()) : file_system_text(error.file());
@@ -350,8 +350,9 @@ PYBIND11_MODULE(_mojak, module) {
       error.ptr());
   py::register_exception_translator(translate_error);
 
-  // The names in the order of mojak::Error::Code; the C interface's codes follow it too.
-  py::enum_<mojak::Error::Code>(module, "ErrorCode", "What went wrong, as Error.code tells it.")
+  // The names in the order of mojak::Error::Code; the C interface's codes follow it too. The
+  // package makes the enum mojak.ErrorCode of them.
+  py::enum_<mojak::Error::Code>(module, "ErrorCode")
       .value("cannot_read", mojak::Error::Code::cannot_read)
       .value("too_few_sections", mojak::Error::Code::too_few_sections)
       .value("too_many_phrases", mojak::Error::Code::too_many_phrases)

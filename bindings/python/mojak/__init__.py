@@ -16,12 +16,13 @@ between calls of compose. The library's errors are mojak.Error (a ValueError) wi
 file and line; a dictionary that cannot be loaded raises its subclass DictionaryError.
 """
 
+import enum
 import operator
 import os
 from typing import NamedTuple, Tuple
 
 from . import _mojak
-from ._mojak import DictionaryError, Error, ErrorCode
+from ._mojak import DictionaryError, Error
 
 __all__ = [
     "CheckReport",
@@ -44,6 +45,13 @@ _COUNT_LIMIT = 0xFFFFFFFFFFFFFFFF
 _INSTALLED_NAME = _mojak.DEFAULT_DICTIONARY_NAME + _mojak.DICTIONARY_EXTENSION
 _EXTENSION = os.fsencode(_mojak.DICTIONARY_EXTENSION)
 _WIDTH_LIMIT = 0x7FFFFFFF
+
+
+ErrorCode = enum.Enum(
+    "ErrorCode", {name: int(code) for name, code in _mojak.ErrorCode.__members__.items()}
+)
+ErrorCode.__module__ = __name__
+ErrorCode.__doc__ = "What went wrong, as Error.code tells it."
 
 
 class IgnoredSetting(NamedTuple):
@@ -132,12 +140,16 @@ def _named(kind, name, names):
     return found
 
 
+_ENCODINGS = {n.lower(): e for n, e in _mojak.ENCODING_NAMES.items()}
+_DICTIONARY_ENCODINGS = {n.lower(): e for n, e in _mojak.DICTIONARY_ENCODING_NAMES.items()}
+
+
 def _encoding(name):
-    return _named("encoding", name, _mojak.ENCODING_NAMES)
+    return _named("encoding", name, _ENCODINGS)
 
 
 def _dictionary_encoding(name):
-    return _named("dictionary_encoding", name, _mojak.DICTIONARY_ENCODING_NAMES)
+    return _named("dictionary_encoding", name, _DICTIONARY_ENCODINGS)
 
 
 def _whole_number(name, value, low, high, none_allowed=False):
