@@ -309,9 +309,10 @@ def compose_iter(
 
         "\\n\\n".join(compose_iter(...)) == compose(...)
 
-    Each paragraph is composed when it is asked for (with at most one more composed ahead), so
-    that a text of any length takes the memory of a paragraph. close() on the iterator, or
-    dropping it, stops composing.
+    Nothing is composed before the first paragraph is asked for; then a thread composes a few
+    paragraphs ahead (about 64 KiB of them), so that a text of any length takes the memory of a
+    few paragraphs. close() on the iterator, or dropping it, stops composing after the
+    paragraph being composed. Ctrl-C (KeyboardInterrupt) stops a wait for a paragraph.
     """
     unit, count = _length(paragraphs, sentences, chars)
     native_encoding = _encoding(encoding)
