@@ -2,12 +2,22 @@
 // public API. mojak/__init__.py checks the arguments and is what users call.
 #include <pybind11/pybind11.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "mojak/mojak.h"
+#include "mojak_text/options.h"
 
 namespace py = pybind11;
 
@@ -22,27 +32,36 @@ py::str file_system_text(std::string_view text) {
   return py::reinterpret_steal<py::str>(decoded);
 }
 
-/// A dictionary that cannot be read becomes mojak.DictionaryError with the file and the line;
-/// the library's other errors become the exceptions that Python raises for their kind.
+/// Composed text as Python holds it: str for UTF-8, the bytes themselves for Shift-JIS.
+py::object text_object(std::string_view text, mojak::Encoding encoding) {
+  if (encoding == mojak::Encoding::utf8) return py::str(text.data(), text.size());
+  return py::bytes(text.data(), text.size());
+}
+
+/// The library's errors become mojak.Error, or mojak.DictionaryError when they concern a
+/// dictionary (they name its file, or it composes nothing), or MemoryError; each carries the
+/// code, the file and the line.
 void translate_error(std::exception_ptr thrown) {
   try {
     if (thrown) std::rethrow_exception(thrown);
   } catch (const mojak::Error& error) {
     try {
       const py::str message = file_system_text(error.what());
-      if (error.code() == mojak::Error::Code::out_of_memory) {
-        PyErr_SetObject(PyExc_MemoryError, message.ptr());
-        return;
-      }
-      if (error.code() == mojak::Error::Code::invalid_argument) {
-        PyErr_SetObject(PyExc_ValueError, message.ptr());
-        return;
-      }
-      // Every other code concerns the dictionary's file or what it holds. The type is looked up
-      // when needed, so that the module keeps no state of its own.
-      const py::object type = py::module_::import("mojak._mojak").attr("DictionaryError");
+      const mojak::Error::Code code = error.code();
+      // The types are looked up when needed, so that the module keeps no state of its own.
+      const py::module_ module = py::module_::import("mojak._mojak");
+      py::object type;
+      if (code == mojak::Error::Code::out_of_memory)
+        type = py::reinterpret_borrow<py::object>(PyExc_MemoryError);
+      else if (!error.file().empty() || code == mojak::Error::Code::empty_text)
+        type = module.attr("DictionaryError");
+      else
+        type = module.attr("Error");
       const py::object raised = type(message);
-      raised.attr("file") = file_system_text(error.file());
+      raised.attr("code") = py::module_::import("mojak").attr("ErrorCode")(static_cast<int>(code));
+      raised.attr("message") = file_system_text(error.message());
+      raised.attr("file") =
+          error.file().empty() ? py::object(py::none()) : file_system_text(error.file());
       raised.attr("line") = error.line() > 0 ? py::object(py::int_(error.line())) : py::none();
       PyErr_SetObject(type.ptr(), raised.ptr());
     } catch (py::error_already_set& failed) {
@@ -57,22 +76,317 @@ mojak::Length length_of(std::string_view unit, std::uint64_t count) {
   return mojak::Length::paragraphs(count);
 }
 
+// How often a long call looks for a signal that Python should handle (Ctrl-C). Taking the lock
+// for that costs a few microseconds; a paragraph takes about as long, so it is not done for each.
+constexpr std::chrono::milliseconds kSignalInterval{5};
+
+/// Thrown when a signal's Python handler raised; the Python error is set, to be raised once the
+/// lock is held again.
+struct Interrupted {};
+
+/// Called now and then while the lock is released: every kSignalInterval it takes the lock and
+/// runs the handlers of the signals that arrived, throwing Interrupted when one raised.
+class SignalWatch {
+ public:
+  void poll() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < next_) return;
+    next_ = now + kSignalInterval;
+    const py::gil_scoped_acquire locked;
+    if (PyErr_CheckSignals() != 0) throw Interrupted{};
+  }
+
+ private:
+  std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now() + kSignalInterval;
+};
+
+/// The text of compose() as Python holds it, made while it is composed: the bytes are gathered
+/// in blocks, each made a Python object (str, or bytes) as soon as it is full, and the blocks
+/// are joined at the end. A long text so never waits on one growing buffer being copied, nor
+/// on all of it being decoded at once, and a signal is looked at between blocks too.
+class TextBuilder {
+ public:
+  explicit TextBuilder(mojak::Encoding encoding) : encoding_(encoding) {}
+
+  /// Called without the lock. Paragraphs are joined as compose() joins them, by an empty line,
+  /// which is "\n\n" in UTF-8 and in Shift-JIS alike; a block ends after a paragraph, so that
+  /// it holds whole characters.
+  void add(std::string_view paragraph) {
+    if (!first_) block_ += "\n\n";
+    first_ = false;
+    block_.append(paragraph);
+    if (block_.size() >= kBlockSize) {
+      const py::gil_scoped_acquire locked;
+      flush();
+      if (PyErr_CheckSignals() != 0) throw Interrupted{};
+    } else {
+      watch_.poll();
+    }
+  }
+
+  /// The whole text; called with the lock.
+  py::object finish() {
+    flush();
+    if (blocks_.size() == 1) return blocks_[0];
+    const py::object empty = text_object({}, encoding_);
+    return empty.attr("join")(blocks_);
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+  void flush() {
+    if (block_.empty() && !blocks_.empty()) return;
+    blocks_.append(text_object(block_, encoding_));
+    block_.clear();
+  }
+
+  const mojak::Encoding encoding_;
+  std::string block_;
+  bool first_ = true;
+  py::list blocks_;
+  SignalWatch watch_;
+};
+
+py::object compose(const mojak::Dictionary& dictionary, const std::string& unit,
+                   std::uint64_t count, std::uint32_t seed, mojak::Encoding encoding) {
+  TextBuilder text(encoding);
+  bool interrupted = false;
+  {
+    // Other Python threads run meanwhile.
+    const py::gil_scoped_release unlocked;
+    try {
+      mojak::compose(dictionary, length_of(unit, count), seed, encoding,
+                     [&text](std::string_view paragraph) { text.add(paragraph); });
+    } catch (const Interrupted&) {
+      interrupted = true;
+    }
+  }
+  if (interrupted) throw py::error_already_set();
+  return text.finish();
+}
+
+/// The paragraphs of a text, one at a time, for compose_iter. mojak::compose hands each
+/// paragraph to a callback and returns only at the end, and only it knows where the last one of
+/// a text of characters or sentences is cut; so it runs in a thread of its own, which queues the
+/// paragraphs. The queue is handed over in batches, since waking a thread for each paragraph
+/// would take longer than composing it: the thread stops while kAhead bytes are queued, until
+/// half of them are taken, and a next() that finds the queue empty waits for kBatch bytes, or
+/// for the end. Closing makes the callback throw Stopped, which ends the thread.
+class ParagraphStream {
+ public:
+  ParagraphStream(mojak::Dictionary dictionary, mojak::Length length, std::uint32_t seed,
+                  mojak::Encoding encoding)
+      : dictionary_(std::move(dictionary)), length_(length), seed_(seed), encoding_(encoding) {}
+  ~ParagraphStream() { close(); }
+  ParagraphStream(const ParagraphStream&) = delete;
+  ParagraphStream& operator=(const ParagraphStream&) = delete;
+
+  /// The next paragraph; py::stop_iteration after the last one, or once closed.
+  py::object next() {
+    std::optional<std::string> paragraph;
+    std::exception_ptr failure;
+    bool interrupted = false;
+    {
+      // The thread holds the mutex only for moments and never needs the interpreter's lock, so
+      // that the mutex may be taken while that lock is held.
+      std::unique_lock lock(mutex_);
+      // The first paragraph is asked for: only now does composing begin.
+      if (!started_ && !stopping_) {
+        started_ = true;
+        worker_ = std::thread(&ParagraphStream::run, this);
+      }
+      if (queue_.empty() && !finished_ && !stopping_) {
+        lock.unlock();
+        {
+          const py::gil_scoped_release unlocked;
+          lock.lock();
+          interrupted = wait_for_batch(lock);
+          lock.unlock();
+        }
+        lock.lock();
+      }
+      if (!interrupted && !queue_.empty()) {
+        paragraph = std::move(queue_.front());
+        queue_.pop_front();
+        queued_ -= entry_size(*paragraph);
+        if (worker_waits_ && queued_ <= kAhead / 2) changed_.notify_all();
+      } else if (!interrupted && finished_) {
+        failure = std::exchange(failure_, nullptr);  // told once; after it, the end
+      }
+    }
+    if (interrupted) throw py::error_already_set();
+    if (paragraph) return text_object(*paragraph, encoding_);
+    if (failure) std::rethrow_exception(failure);
+    throw py::stop_iteration();
+  }
+
+  /// Stops composing and drops what was not taken; waits for the thread, which ends after the
+  /// paragraph that it is composing.
+  void close() {
+    std::thread worker;
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+      queue_.clear();
+      queued_ = 0;
+      worker = std::move(worker_);
+    }
+    changed_.notify_all();
+    if (worker.joinable()) {
+      const py::gil_scoped_release unlocked;
+      worker.join();
+    }
+  }
+
+ private:
+  struct Stopped {};
+  static constexpr std::size_t kAhead = std::size_t{64} << 10;
+  static constexpr std::size_t kBatch = kAhead / 2;
+
+  // What a queued paragraph counts for: its bytes and its place, so that a queue of empty
+  // paragraphs is bounded too.
+  static std::size_t entry_size(const std::string& paragraph) {
+    return paragraph.size() + sizeof paragraph;
+  }
+
+  // Called without the interpreter's lock, with \a lock held: waits for a batch, or the end,
+  // letting a signal's handler run every kSignalInterval. True when a handler raised.
+  bool wait_for_batch(std::unique_lock<std::mutex>& lock) {
+    reader_waits_ = true;
+    bool interrupted = false;
+    while (queued_ < kBatch && !finished_ && !stopping_) {
+      if (changed_.wait_for(lock, kSignalInterval) == std::cv_status::no_timeout) continue;
+      lock.unlock();
+      {
+        const py::gil_scoped_acquire locked;
+        interrupted = PyErr_CheckSignals() != 0;
+      }
+      lock.lock();
+      if (interrupted) break;
+    }
+    reader_waits_ = false;
+    return interrupted;
+  }
+
+  // The thread: never touches Python.
+  void run() {
+    std::exception_ptr failure;
+    try {
+      mojak::compose(dictionary_, length_, seed_, encoding_, [this](std::string_view text) {
+        std::string paragraph(text);
+        std::unique_lock lock(mutex_);
+        if (queued_ >= kAhead) {
+          worker_waits_ = true;
+          changed_.wait(lock, [this] { return queued_ <= kAhead / 2 || stopping_; });
+          worker_waits_ = false;
+        }
+        if (stopping_) throw Stopped{};
+        queued_ += entry_size(paragraph);
+        queue_.push_back(std::move(paragraph));
+        if (reader_waits_ && queued_ >= kBatch) changed_.notify_all();
+      });
+    } catch (const Stopped&) {
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const std::lock_guard lock(mutex_);
+    failure_ = failure;
+    finished_ = true;
+    changed_.notify_all();
+  }
+
+  const mojak::Dictionary dictionary_;
+  const mojak::Length length_;
+  const std::uint32_t seed_;
+  const mojak::Encoding encoding_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> queue_;  // composed, not yet taken
+  std::size_t queued_ = 0;         // what the queue's entries count for
+  bool started_ = false;
+  bool finished_ = false;  // the thread has ended; failure_ says whether by an error
+  bool stopping_ = false;
+  bool reader_waits_ = false;
+  bool worker_waits_ = false;
+  std::exception_ptr failure_;
+  std::thread worker_;
+};
+
+/// An error type of the module, with the attributes that every error carries set to None on
+/// the class.
+py::object error_type(const char* name, const char* doc, PyObject* base) {
+  PyObject* made = PyErr_NewExceptionWithDoc(name, doc, base, nullptr);
+  if (made == nullptr) throw py::error_already_set();
+  const py::object type = py::reinterpret_steal<py::object>(made);
+  for (const char* attribute : {"code", "message", "file", "line"})
+    type.attr(attribute) = py::none();
+  return type;
+}
+
+py::tuple findings(const std::vector<mojak::Finding>& found) {
+  py::tuple out(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i)
+    out[i] = py::make_tuple(file_system_text(found[i].file), found[i].line, found[i].message);
+  return out;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_mojak, module) {
   module.doc() = "The compiled part of mojak; use the names of the package mojak instead.";
 
-  PyObject* dictionary_error = PyErr_NewExceptionWithDoc(
+  const py::object error = error_type(
+      "mojak.Error",
+      "An error of the library. str() names the file and the line where one is concerned; the\n"
+      "attributes code (a mojak.ErrorCode), message (without the file and the line), file and\n"
+      "line (None when none is concerned) hold them.",
+      PyExc_ValueError);
+  module.attr("Error") = error;
+  module.attr("DictionaryError") = error_type(
       "mojak.DictionaryError",
-      "A dictionary that cannot be read or loaded. str() names the file and, where one is\n"
-      "concerned, the line; the attributes file and line (None when no line is) hold them.",
-      PyExc_ValueError, nullptr);
-  if (dictionary_error == nullptr) throw py::error_already_set();
-  const py::object error_type = py::reinterpret_steal<py::object>(dictionary_error);
-  error_type.attr("file") = py::none();
-  error_type.attr("line") = py::none();
-  module.attr("DictionaryError") = error_type;
+      "A dictionary that cannot be read or loaded, or that composes no characters. str() names\n"
+      "the file and, where one is concerned, the line; so do the attributes file and line.",
+      error.ptr());
   py::register_exception_translator(translate_error);
+
+  // The names in the order of mojak::Error::Code; the C interface's codes follow it too. The
+  // package makes the enum mojak.ErrorCode of them.
+  py::enum_<mojak::Error::Code>(module, "ErrorCode")
+      .value("cannot_read", mojak::Error::Code::cannot_read)
+      .value("too_few_sections", mojak::Error::Code::too_few_sections)
+      .value("too_many_phrases", mojak::Error::Code::too_many_phrases)
+      .value("out_of_memory", mojak::Error::Code::out_of_memory)
+      .value("invalid_argument", mojak::Error::Code::invalid_argument)
+      .value("not_shift_jis", mojak::Error::Code::not_shift_jis)
+      .value("invalid_utf8", mojak::Error::Code::invalid_utf8)
+      .value("unsupported_encoding", mojak::Error::Code::unsupported_encoding)
+      .value("empty_text", mojak::Error::Code::empty_text)
+      .value("too_large", mojak::Error::Code::too_large)
+      .value("moved_from", mojak::Error::Code::moved_from);
+
+  // The encodings by the names that mojak-text's --encoding and --dictionary-encoding take.
+  py::enum_<mojak::Encoding>(module, "Encoding")
+      .value("utf8", mojak::Encoding::utf8)
+      .value("shift_jis", mojak::Encoding::shift_jis);
+  py::enum_<mojak::DictionaryEncoding>(module, "DictionaryEncoding")
+      .value("automatic", mojak::DictionaryEncoding::automatic)
+      .value("utf8", mojak::DictionaryEncoding::utf8)
+      .value("shift_jis", mojak::DictionaryEncoding::shift_jis);
+  py::dict encodings;
+  py::dict dictionary_encodings;
+  dictionary_encodings[py::str(mojak::text::kAutomaticEncoding.data(),
+                               mojak::text::kAutomaticEncoding.size())] =
+      mojak::DictionaryEncoding::automatic;
+  for (const mojak::text::EncodingName& e : mojak::text::kEncodingNames) {
+    const py::str name(e.name.data(), e.name.size());
+    encodings[name] = e.encoding;
+    dictionary_encodings[name] = e.encoding == mojak::Encoding::utf8
+                                     ? mojak::DictionaryEncoding::utf8
+                                     : mojak::DictionaryEncoding::shift_jis;
+  }
+  module.attr("ENCODING_NAMES") = encodings;
+  module.attr("DICTIONARY_ENCODING_NAMES") = dictionary_encodings;
 
   module.def("version", [] { return std::string(mojak::version()); });
   module.def("clock_seed", &mojak::clock_seed, "The seed that the clock gives now.");
@@ -81,6 +395,9 @@ PYBIND11_MODULE(_mojak, module) {
   module.def(
       "installed_path", [] { return mojak::Dictionary::installed_path(); },
       "Where the library looks for the installed dictionary.");
+  module.def(
+      "installed_folder", [] { return mojak::Dictionary::installed_folder(); },
+      "The folder of the installed dictionaries.");
 
   py::class_<mojak::Dictionary>(module, "Dictionary", "A loaded dictionary.")
       .def_property_readonly("name",
@@ -99,33 +416,72 @@ PYBIND11_MODULE(_mojak, module) {
   // threads sharing a composer take their turns.
   module.def(
       "load",
-      [](const py::bytes& path) {
+      [](const py::bytes& path, mojak::DictionaryEncoding encoding) {
         const std::string name(path);
         const py::gil_scoped_release unlocked;
-        return mojak::Dictionary::load(name);
+        return mojak::Dictionary::load(name, encoding);
       },
-      py::arg("path"));
+      py::arg("path"), py::arg("encoding"));
   module.def(
       "parse",
-      [](const py::bytes& bytes, const py::bytes& name) {
+      [](const py::bytes& bytes, const py::bytes& name, mojak::DictionaryEncoding encoding) {
         const std::string data(bytes);
         const std::string shown(name);
         const py::gil_scoped_release unlocked;
-        return mojak::Dictionary::parse(data, shown);
+        return mojak::Dictionary::parse(data, shown, encoding);
       },
-      py::arg("bytes"), py::arg("name"));
+      py::arg("bytes"), py::arg("name"), py::arg("encoding"));
 
   py::class_<mojak::Composer>(module, "Composer", "A stream of sentences.")
       .def(py::init<mojak::Dictionary, std::uint32_t>(), py::arg("dictionary"), py::arg("seed"))
-      .def("sentence", [](mojak::Composer& c) { return c.sentence(); })
-      .def("paragraph", [](mojak::Composer& c) { return c.paragraph(); });
+      .def("sentence",
+           [](mojak::Composer& c, mojak::Encoding e) { return text_object(c.sentence(e), e); })
+      .def("paragraph",
+           [](mojak::Composer& c, mojak::Encoding e) { return text_object(c.paragraph(e), e); });
+
+  module.def("compose", &compose, py::arg("dictionary"), py::arg("unit"), py::arg("count"),
+             py::arg("seed"), py::arg("encoding"));
+
+  py::class_<ParagraphStream>(module, "Paragraphs", "The paragraphs of a text, as composed.")
+      .def("__iter__", [](py::object self) { return self; })
+      .def("__next__", &ParagraphStream::next)
+      .def("close", &ParagraphStream::close,
+           "Stops composing; the paragraphs not yet taken are never composed.");
+  module.def(
+      "compose_iter",
+      [](const mojak::Dictionary& dictionary, const std::string& unit, std::uint64_t count,
+         std::uint32_t seed, mojak::Encoding encoding) {
+        return std::make_unique<ParagraphStream>(dictionary, length_of(unit, count), seed,
+                                                 encoding);
+      },
+      py::arg("dictionary"), py::arg("unit"), py::arg("count"), py::arg("seed"),
+      py::arg("encoding"));
 
   module.def(
-      "compose",
-      [](const mojak::Dictionary& dictionary, const std::string& unit, std::uint64_t count,
-         std::uint32_t seed) {
-        const py::gil_scoped_release unlocked;
-        return mojak::compose(dictionary, length_of(unit, count), seed);
+      "wrap",
+      [](const py::object& paragraph, int width, bool indent) {
+        const bool is_text = py::isinstance<py::str>(paragraph);
+        const mojak::Encoding encoding =
+            is_text ? mojak::Encoding::utf8 : mojak::Encoding::shift_jis;
+        const std::string bytes =
+            is_text ? std::string(py::str(paragraph)) : std::string(py::bytes(paragraph));
+        py::list lines;
+        for (const std::string& line : mojak::wrap(bytes, {width, indent, encoding}))
+          lines.append(text_object(line, encoding));
+        return lines;
       },
-      py::arg("dictionary"), py::arg("unit"), py::arg("count"), py::arg("seed"));
+      py::arg("paragraph"), py::arg("width"), py::arg("indent"));
+
+  module.def(
+      "check",
+      [](const py::bytes& path, mojak::DictionaryEncoding encoding) {
+        const std::string name(path);
+        mojak::CheckReport report;
+        {
+          const py::gil_scoped_release unlocked;
+          report = mojak::check_dictionary(name, encoding);
+        }
+        return py::make_tuple(findings(report.problems), findings(report.predicates));
+      },
+      py::arg("path"), py::arg("encoding"));
 }

@@ -4,25 +4,53 @@ The same dictionary, seed and length give the very text that the program mojak-t
 
     import mojak
     mojak.compose(seed=42, chars=200)        # mojak-text --seed 42 -c 200
-    composer = mojak.Composer(mojak.Dictionary("words.mj1"), seed=7)
+    for paragraph in mojak.compose_iter(seed=42, chars=10**8):  # one paragraph at a time
+        ...
+    composer = mojak.Composer(mojak.Dictionary("polite"), seed=7)  # mojak-text -i polite
     composer.sentence(), composer.paragraph()
+    mojak.wrap(composer.paragraph(), 40)                # mojak-text -w 40
 
-A dictionary is a Shift-JIS phrase file (see mojak(1)); the text comes back as str. Nothing is
-shared between two composers, nor between calls of compose.
+A dictionary is a phrase file in Shift-JIS or UTF-8 (see mojak(1)); the text comes back as str,
+or as Shift-JIS bytes with encoding="shift_jis". Nothing is shared between two composers, nor
+between calls of compose. The library's errors are mojak.Error (a ValueError) with their code,
+file and line; a dictionary that cannot be loaded raises its subclass DictionaryError.
 """
 
+import enum
 import operator
 import os
-from typing import NamedTuple
+from typing import NamedTuple, Tuple
 
 from . import _mojak
-from ._mojak import DictionaryError
+from ._mojak import DictionaryError, Error
 
-__all__ = ["Composer", "Dictionary", "DictionaryError", "IgnoredSetting", "compose"]
+__all__ = [
+    "CheckReport",
+    "Composer",
+    "Dictionary",
+    "DictionaryError",
+    "Error",
+    "ErrorCode",
+    "Finding",
+    "IgnoredSetting",
+    "check",
+    "compose",
+    "compose_iter",
+    "wrap",
+]
 __version__ = _mojak.version()
 
 _SEED_LIMIT = 0xFFFFFFFF
 _COUNT_LIMIT = 0xFFFFFFFFFFFFFFFF
+_EXTENSION = os.fsencode(_mojak.DICTIONARY_EXTENSION)
+_WIDTH_LIMIT = 0x7FFFFFFF
+
+
+ErrorCode = enum.Enum(
+    "ErrorCode", {name: int(code) for name, code in _mojak.ErrorCode.__members__.items()}
+)
+ErrorCode.__module__ = __name__
+ErrorCode.__doc__ = "What went wrong, as Error.code tells it."
 
 
 class IgnoredSetting(NamedTuple):
@@ -31,6 +59,25 @@ class IgnoredSetting(NamedTuple):
     file: str
     line: int
     text: str
+
+
+class Finding(NamedTuple):
+    """Something in a dictionary file that its writer should see: where, and what."""
+
+    file: str
+    line: int
+    message: str
+
+
+class CheckReport(NamedTuple):
+    """What check() finds in a dictionary file, each tuple of Findings in the order of the lines.
+
+    problems: what keeps the file from loading, or makes it compose other than it reads.
+    predicates: every predicate with the form it takes in a joined clause ("書く → 書き、").
+    """
+
+    problems: Tuple[Finding, ...]
+    predicates: Tuple[Finding, ...]
 
 
 def _file_name(path):
@@ -43,6 +90,56 @@ def _file_name(path):
     if b"\0" in name:
         raise ValueError("embedded null byte")
     return name
+
+
+def _present(name):
+    # Something by that name is here; a name that cannot be looked at for another reason counts
+    # as present, so that loading it reports why.
+    try:
+        os.stat(name)
+    except FileNotFoundError:
+        return False
+    except OSError:
+        return True
+    return True
+
+
+def _dictionary_file(path):
+    # As mojak-text -i takes a name: ".mj1" is added when its last part has no dot; a name
+    # without a slash that is nothing here is looked for among the installed dictionaries, and
+    # is taken as it is when it is not there either, so that the error names what was given.
+    name = _file_name(path)
+    slash = name.rfind(b"/")
+    if b"." not in name[slash + 1 :]:
+        name += _EXTENSION
+    if slash >= 0 or _present(name):
+        return name
+    installed = os.path.join(os.fsencode(_mojak.installed_folder()), name)
+    return installed if os.path.exists(installed) else name
+
+
+def _named(kind, name, names):
+    # Encoding names are matched regardless of case, as mojak-text matches them.
+    if not isinstance(name, str):
+        raise TypeError("%s must be str, not %r" % (kind, type(name).__name__))
+    found = names.get(name.lower()) if name.isascii() else None
+    if found is None:
+        raise ValueError(
+            "%s must be one of %s, not %r" % (kind, ", ".join(sorted(names)), name)
+        )
+    return found
+
+
+_ENCODINGS = {n.lower(): e for n, e in _mojak.ENCODING_NAMES.items()}
+_DICTIONARY_ENCODINGS = {n.lower(): e for n, e in _mojak.DICTIONARY_ENCODING_NAMES.items()}
+
+
+def _encoding(name):
+    return _named("encoding", name, _ENCODINGS)
+
+
+def _dictionary_encoding(name):
+    return _named("dictionary_encoding", name, _DICTIONARY_ENCODINGS)
 
 
 def _whole_number(name, value, low, high, none_allowed=False):
@@ -76,23 +173,26 @@ def _dictionary(dictionary):
 class Dictionary:
     """A loaded phrase dictionary; it never changes, and composers may share it.
 
-    Dictionary(path) reads the dictionary file at path (str, bytes or os.PathLike; no ".mj1" is
-    added); Dictionary() reads the dictionary installed with mojak. A file that cannot be read
-    or loaded raises DictionaryError, which names the file and the line.
+    Dictionary(path) reads the dictionary that mojak-text -i path reads (str, bytes or
+    os.PathLike): ".mj1" is added when the last part of path has no dot, and a name without a
+    slash that is no file here is an installed dictionary (Dictionary("polite")). Dictionary()
+    reads the dictionary installed with mojak. dictionary_encoding is how the file is read, as
+    mojak-text --dictionary-encoding takes it: "auto" (UTF-8 when it begins with the byte-order
+    mark, else Shift-JIS), "utf-8" or "shift_jis". A file that cannot be read or loaded raises
+    DictionaryError, which names the file and the line.
     """
 
     __slots__ = ("_native",)
 
-    def __init__(self, path=None):
-        if path is None:
-            # Found by the library from where this package's compiled module lies.
-            path = _mojak.installed_path()
-        self._native = _mojak.load(_file_name(path))
+    def __init__(self, path=None, *, dictionary_encoding="auto"):
+        encoding = _dictionary_encoding(dictionary_encoding)
+        file = _file_name(_mojak.installed_path()) if path is None else _dictionary_file(path)
+        self._native = _mojak.load(file, encoding)
 
     @classmethod
-    def from_bytes(cls, data, name="<bytes>"):
+    def from_bytes(cls, data, name="<bytes>", *, dictionary_encoding="auto"):
         """The dictionary held in data (bytes-like, the bytes of a file); name stands for the
-        file in warnings and errors."""
+        file in warnings and errors; dictionary_encoding as for Dictionary()."""
         try:
             raw = bytes(memoryview(data))
         except TypeError:
@@ -101,8 +201,9 @@ class Dictionary:
             ) from None
         if not isinstance(name, str):
             raise TypeError("name must be str, not %r" % type(name).__name__)
+        encoding = _dictionary_encoding(dictionary_encoding)
         dictionary = cls.__new__(cls)
-        dictionary._native = _mojak.parse(raw, os.fsencode(name))
+        dictionary._native = _mojak.parse(raw, os.fsencode(name), encoding)
         return dictionary
 
     @property
@@ -150,24 +251,17 @@ class Composer:
         """The Dictionary it composes from."""
         return self._dictionary
 
-    def sentence(self):
-        """The next sentence, ending with the dictionary's full stop."""
-        return self._native.sentence()
+    def sentence(self, encoding="utf-8"):
+        """The next sentence, ending with the dictionary's full stop; encoding as for compose."""
+        return self._native.sentence(_encoding(encoding))
 
-    def paragraph(self):
-        """The next paragraph: as many sentences as the dictionary puts in one."""
-        return self._native.paragraph()
+    def paragraph(self, encoding="utf-8"):
+        """The next paragraph: as many sentences as the dictionary puts in one; encoding as for
+        compose."""
+        return self._native.paragraph(_encoding(encoding))
 
 
-def compose(dictionary=None, *, seed=None, paragraphs=None, sentences=None, chars=None):
-    """The whole text that mojak-text prints for the same choices, without its last line feed.
-
-    dictionary: a Dictionary, or None for the installed one. seed: as for Composer. At most one
-    length may be given: paragraphs=N, sentences=N (in paragraphs as long as the dictionary
-    makes them; the last may be shorter) or chars=N (exactly N characters, cut so that the text
-    ends with the full stop); without one, one paragraph. Paragraphs are separated by an empty
-    line ("\\n\\n").
-    """
+def _length(paragraphs, sentences, chars):
     given = [
         (unit, count)
         for unit, count in (("paragraphs", paragraphs), ("sentences", sentences), ("chars", chars))
@@ -176,6 +270,72 @@ def compose(dictionary=None, *, seed=None, paragraphs=None, sentences=None, char
     if len(given) > 1:
         raise ValueError("paragraphs, sentences and chars exclude each other")
     unit, count = given[0] if given else ("paragraphs", 1)
-    count = _whole_number(unit, count, 1, _COUNT_LIMIT)
+    return unit, _whole_number(unit, count, 1, _COUNT_LIMIT)
+
+
+def compose(
+    dictionary=None, *, seed=None, paragraphs=None, sentences=None, chars=None, encoding="utf-8"
+):
+    """The whole text that mojak-text prints for the same choices, without its last line feed.
+
+    dictionary: a Dictionary, or None for the installed one. seed: as for Composer. At most one
+    length may be given: paragraphs=N, sentences=N (in paragraphs as long as the dictionary
+    makes them; the last may be shorter) or chars=N (exactly N characters, cut so that the text
+    ends with the full stop); without one, one paragraph. Paragraphs are separated by an empty
+    line ("\\n\\n"). encoding, as mojak-text --encoding takes it: "utf-8" gives str, "shift_jis"
+    gives the dictionary's own Shift-JIS bytes. Ctrl-C (KeyboardInterrupt) stops a long text;
+    compose_iter gives one without holding it whole.
+    """
+    unit, count = _length(paragraphs, sentences, chars)
+    native_encoding = _encoding(encoding)
     seed = _seed(seed)
-    return _mojak.compose(_dictionary(dictionary)._native, unit, count, seed)
+    return _mojak.compose(_dictionary(dictionary)._native, unit, count, seed, native_encoding)
+
+
+def compose_iter(
+    dictionary=None, *, seed=None, paragraphs=None, sentences=None, chars=None, encoding="utf-8"
+):
+    """The paragraphs of the text that compose gives for the same choices, one at a time:
+
+        "\\n\\n".join(compose_iter(...)) == compose(...)
+
+    Nothing is composed before the first paragraph is asked for; then a thread composes a few
+    paragraphs ahead (about 64 KiB of them), so that a text of any length takes the memory of a
+    few paragraphs. close() on the iterator, or dropping it, stops composing after the
+    paragraph being composed. Ctrl-C (KeyboardInterrupt) stops a wait for a paragraph.
+    """
+    unit, count = _length(paragraphs, sentences, chars)
+    native_encoding = _encoding(encoding)
+    seed = _seed(seed)
+    return _mojak.compose_iter(
+        _dictionary(dictionary)._native, unit, count, seed, native_encoding
+    )
+
+
+def wrap(paragraph, width, indent=False):
+    """The lines of paragraph, at most width full-width characters long (a character that is
+    one byte in Shift-JIS counts half), broken by the Japanese rules for line breaks as
+    mojak-text -w breaks them; indent puts an ideographic space in front.
+
+    paragraph is str, or Shift-JIS bytes as compose gives them with encoding="shift_jis"; the
+    lines come back as a list of the same type. Joined, they give back the paragraph (after the
+    indent).
+    """
+    if not isinstance(paragraph, (str, bytes)):
+        raise TypeError("paragraph must be str or bytes, not %r" % type(paragraph).__name__)
+    width = _whole_number("width", width, 1, _WIDTH_LIMIT)
+    if not isinstance(indent, bool):
+        raise TypeError("indent must be a bool, not %r" % type(indent).__name__)
+    return _mojak.wrap(paragraph, width, indent)
+
+
+def check(path, *, dictionary_encoding="auto"):
+    """What a dictionary's writer should see to in the file at path, as mojak-text --check
+    reports it: a CheckReport of problems and predicates, each a Finding (file, line, message).
+    path is taken as it is; a file that cannot be read raises DictionaryError (cannot_read).
+    """
+    encoding = _dictionary_encoding(dictionary_encoding)
+    problems, predicates = _mojak.check(_file_name(path), encoding)
+    return CheckReport(
+        tuple(Finding(*f) for f in problems), tuple(Finding(*f) for f in predicates)
+    )

@@ -1,16 +1,41 @@
 # Type stubs of the Python module mojak: random Japanese sentences from a phrase dictionary.
+import enum
 import os
-from typing import NamedTuple, Optional, Union
+from typing import Iterator, List, Literal, NamedTuple, Optional, Tuple, Union, overload
 
 __version__: str
 
 _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
+# The names that give str; the others that compose takes ("shift_jis", "sjis", "cp932", ...,
+# in any case) give Shift-JIS bytes.
+_Utf8 = Literal["utf-8", "utf8", "UTF-8", "UTF8"]
+_ShiftJis = Literal["shift_jis", "shift-jis", "sjis", "cp932", "Shift_JIS", "CP932"]
 
-class DictionaryError(ValueError):
-    """A dictionary that cannot be read or loaded; str() names the file and the line."""
+class ErrorCode(enum.Enum):
+    """What went wrong, as Error.code tells it."""
 
+    cannot_read = ...
+    too_few_sections = ...
+    too_many_phrases = ...
+    out_of_memory = ...
+    invalid_argument = ...
+    not_shift_jis = ...
+    invalid_utf8 = ...
+    unsupported_encoding = ...
+    empty_text = ...
+    too_large = ...
+    moved_from = ...
+
+class Error(ValueError):
+    """An error of the library; str() names the file and the line where one is concerned."""
+
+    code: ErrorCode
+    message: str
     file: Optional[str]
     line: Optional[int]
+
+class DictionaryError(Error):
+    """A dictionary that cannot be read or loaded, or that composes no characters."""
 
 class IgnoredSetting(NamedTuple):
     """A setting line of a dictionary that could not be applied."""
@@ -19,12 +44,32 @@ class IgnoredSetting(NamedTuple):
     line: int
     text: str
 
-class Dictionary:
-    """A loaded phrase dictionary; Dictionary() is the installed one."""
+class Finding(NamedTuple):
+    """Something in a dictionary file that its writer should see."""
 
-    def __init__(self, path: Optional[_Path] = ...) -> None: ...
+    file: str
+    line: int
+    message: str
+
+class CheckReport(NamedTuple):
+    """What check() finds in a dictionary file."""
+
+    problems: Tuple[Finding, ...]
+    predicates: Tuple[Finding, ...]
+
+class Dictionary:
+    """A loaded phrase dictionary: a file, a name as mojak-text -i takes it ("polite"), or the
+    installed one."""
+
+    def __init__(self, path: Optional[_Path] = ..., *, dictionary_encoding: str = ...) -> None: ...
     @classmethod
-    def from_bytes(cls, data: Union[bytes, bytearray, memoryview], name: str = ...) -> Dictionary:
+    def from_bytes(
+        cls,
+        data: Union[bytes, bytearray, memoryview],
+        name: str = ...,
+        *,
+        dictionary_encoding: str = ...,
+    ) -> Dictionary:
         """The dictionary held in the bytes of a file."""
     @property
     def name(self) -> str: ...
@@ -43,11 +88,25 @@ class Composer:
     ) -> None: ...
     @property
     def dictionary(self) -> Dictionary: ...
-    def sentence(self) -> str:
-        """The next sentence."""
-    def paragraph(self) -> str:
-        """The next paragraph."""
+    @overload
+    def sentence(self, encoding: _Utf8 = ...) -> str: ...
+    @overload
+    def sentence(self, encoding: _ShiftJis) -> bytes: ...
+    @overload
+    def sentence(self, encoding: str) -> Union[str, bytes]: ...
+    @overload
+    def paragraph(self, encoding: _Utf8 = ...) -> str: ...
+    @overload
+    def paragraph(self, encoding: _ShiftJis) -> bytes: ...
+    @overload
+    def paragraph(self, encoding: str) -> Union[str, bytes]: ...
 
+class _Paragraphs(Iterator[Union[str, bytes]]):
+    def __next__(self) -> Union[str, bytes]: ...
+    def close(self) -> None:
+        """Stops composing."""
+
+@overload
 def compose(
     dictionary: Optional[Dictionary] = ...,
     *,
@@ -55,5 +114,47 @@ def compose(
     paragraphs: Optional[int] = ...,
     sentences: Optional[int] = ...,
     chars: Optional[int] = ...,
+    encoding: _Utf8 = ...,
 ) -> str:
     """The text that mojak-text prints for the same choices, without its last line feed."""
+
+@overload
+def compose(
+    dictionary: Optional[Dictionary] = ...,
+    *,
+    seed: Optional[int] = ...,
+    paragraphs: Optional[int] = ...,
+    sentences: Optional[int] = ...,
+    chars: Optional[int] = ...,
+    encoding: _ShiftJis,
+) -> bytes: ...
+@overload
+def compose(
+    dictionary: Optional[Dictionary] = ...,
+    *,
+    seed: Optional[int] = ...,
+    paragraphs: Optional[int] = ...,
+    sentences: Optional[int] = ...,
+    chars: Optional[int] = ...,
+    encoding: str,
+) -> Union[str, bytes]: ...
+def compose_iter(
+    dictionary: Optional[Dictionary] = ...,
+    *,
+    seed: Optional[int] = ...,
+    paragraphs: Optional[int] = ...,
+    sentences: Optional[int] = ...,
+    chars: Optional[int] = ...,
+    encoding: str = ...,
+) -> _Paragraphs:
+    """The paragraphs of compose's text, each composed when it is asked for; str for UTF-8,
+    bytes for Shift-JIS."""
+
+@overload
+def wrap(paragraph: str, width: int, indent: bool = ...) -> List[str]:
+    """The lines of paragraph, broken as mojak-text -w breaks them."""
+
+@overload
+def wrap(paragraph: bytes, width: int, indent: bool = ...) -> List[bytes]: ...
+def check(path: _Path, *, dictionary_encoding: str = ...) -> CheckReport:
+    """What a dictionary's writer should see to, as mojak-text --check reports it."""

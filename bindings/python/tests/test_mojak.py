@@ -1,8 +1,13 @@
 # Tests of the Python module mojak: the very text of the built mojak-text for each length kind,
-# composers that share nothing, and the errors a dictionary or an argument raises.
+# encoding and dictionary name, composers that share nothing, paragraphs one at a time, Ctrl-C,
+# wrapping and checking, and the errors a dictionary or an argument raises.
 # Run by ctest with MOJAK_TEXT, MOJAK_DICTIONARY and PYTHONPATH set.
+import contextlib
 import os
+import shutil
+import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -15,9 +20,23 @@ SHIPPED = os.environ["MOJAK_DICTIONARY"]
 
 
 def mojak_text(*arguments):
+    return mojak_text_bytes(*arguments).decode("utf-8")
+
+
+def mojak_text_bytes(*arguments):
     return subprocess.run(
         [MOJAK_TEXT, "-i", SHIPPED, *arguments], check=True, stdout=subprocess.PIPE
-    ).stdout.decode("utf-8")
+    ).stdout
+
+
+@contextlib.contextmanager
+def working_folder(folder):
+    before = os.getcwd()
+    os.chdir(folder)
+    try:
+        yield
+    finally:
+        os.chdir(before)
 
 
 def shift_jis_lines(*lines):
@@ -104,6 +123,129 @@ class SameTextAsMojakText(unittest.TestCase):
                         )
 
 
+    def test_encodings_by_the_names_mojak_text_takes(self):
+        # Names in any case; Shift-JIS comes back as the bytes mojak-text writes.
+        cases = [
+            ("UTF-8", "chars", 300, str),
+            ("utf8", "sentences", 4, str),
+            ("Shift_JIS", "chars", 300, bytes),
+            ("sjis", "paragraphs", 2, bytes),
+            ("CP932", "sentences", 9, bytes),
+        ]
+        for name, unit, count, kind in cases:
+            with self.subTest(encoding=name, unit=unit):
+                option = {"paragraphs": "-p", "sentences": "-S", "chars": "-c"}[unit]
+                printed = mojak_text_bytes("--seed", "8", "-e", name, option, str(count))
+                text = mojak.compose(self.dictionary, seed=8, encoding=name, **{unit: count})
+                self.assertIsInstance(text, kind)
+                as_bytes = text.encode("utf-8") if kind is str else text
+                self.assertEqual(as_bytes, printed[:-1])
+        composer = mojak.Composer(self.dictionary, seed=8)
+        self.assertEqual(
+            composer.paragraph(encoding="shift_jis"),
+            mojak_text_bytes("--seed", "8", "-e", "shift_jis")[:-1],
+        )
+
+    def test_paragraphs_one_at_a_time_make_the_whole_text(self):
+        size = self.dictionary.sentences_per_paragraph
+        # The last paragraph of a text of sentences or characters is cut short.
+        cases = [
+            ("paragraphs", 1),
+            ("paragraphs", 7),
+            ("sentences", 1),
+            ("sentences", 3 * size + 2),
+            ("chars", 1),
+            ("chars", 5000),
+            ("chars", 300000),  # several batches of paragraphs
+        ]
+        for encoding in ("utf-8", "shift_jis"):
+            for unit, count in cases:
+                with self.subTest(encoding=encoding, unit=unit, count=count):
+                    choices = dict(seed=11, encoding=encoding, **{unit: count})
+                    whole = mojak.compose(self.dictionary, **choices)
+                    paragraphs = list(mojak.compose_iter(self.dictionary, **choices))
+                    between = "\n\n" if encoding == "utf-8" else b"\n\n"
+                    self.assertEqual(between.join(paragraphs), whole)
+                    self.assertEqual(len(paragraphs), len(whole.split(between)))
+
+    def test_paragraphs_are_composed_when_asked_for(self):
+        # A text far too long to compose whole gives its first paragraphs at once.
+        paragraphs = mojak.compose_iter(self.dictionary, seed=4, chars=10**18)
+        first = [next(paragraphs) for _ in range(3)]
+        self.assertEqual("\n\n".join(first), mojak.compose(self.dictionary, seed=4, paragraphs=3))
+        paragraphs.close()
+        self.assertEqual(list(paragraphs), [])
+        # Dropped unread, and closed before the first paragraph.
+        mojak.compose_iter(self.dictionary, seed=4, chars=10**18)
+        unread = mojak.compose_iter(self.dictionary, seed=4, paragraphs=2)
+        unread.close()
+        self.assertEqual(list(unread), [])
+
+
+class DictionaryNames(unittest.TestCase):
+    # Each name opens what mojak-text -i NAME opens from the same folder: a name without a dot
+    # gets ".mj1"; one without a slash that is no file here is an installed dictionary.
+    def test_the_dictionary_mojak_text_opens(self):
+        names = ["words", "words.mj1", "sub/words", "plain.txt", "polite", "nothing", "sub/polite"]
+        with tempfile.TemporaryDirectory() as folder:
+            os.mkdir(os.path.join(folder, "sub"))
+            for name in ("words.mj1", "sub/words.mj1", "plain.txt"):
+                shutil.copy(SHIPPED, os.path.join(folder, name))
+            with open(os.path.join(folder, "plain.txt"), "ab") as f:
+                f.write(b"/SN2\n")  # a text of its own, so that no other file stands in for it
+            with working_folder(folder):
+                for name in names:
+                    with self.subTest(name=name):
+                        printed = subprocess.run(
+                            [MOJAK_TEXT, "-i", name, "--seed", "3", "-p", "2"],
+                            stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE,
+                        )
+                        try:
+                            text = mojak.compose(mojak.Dictionary(name), seed=3, paragraphs=2)
+                        except mojak.DictionaryError as error:
+                            self.assertEqual(printed.returncode, 1)
+                            told = printed.stderr.decode()
+                            self.assertEqual(told, "mojak-text: %s\n" % error)
+                            self.assertIsNot(error.file, None)
+                            continue
+                        self.assertEqual(printed.returncode, 0, printed.stderr)
+                        self.assertEqual(text, printed.stdout.decode()[:-1])
+
+    def test_a_name_that_is_nowhere_is_named_as_given(self):
+        with tempfile.TemporaryDirectory() as folder, working_folder(folder):
+            with self.assertRaises(mojak.DictionaryError) as raised:
+                mojak.Dictionary("no-such-dictionary")
+            self.assertEqual(raised.exception.file, "no-such-dictionary.mj1")
+            self.assertEqual(raised.exception.code, mojak.ErrorCode.cannot_read)
+
+    def test_the_encoding_of_a_dictionary_file(self):
+        text = ONE_SENTENCE.decode("cp932").encode("utf-8")
+        marked = b"\xef\xbb\xbf" + text
+        # A UTF-8 file without its mark is read as UTF-8 only when asked; with its mark, read as
+        # Shift-JIS, the mark's bytes start the first line, which is then a phrase.
+        cases = [
+            (text, "utf-8", 7, "猫は窓を閉める。"),
+            (text, "UTF8", 7, "猫は窓を閉める。"),
+            (marked, "auto", 7, "猫は窓を閉める。"),
+            (ONE_SENTENCE, "Shift_JIS", 7, "猫は窓を閉める。"),
+            (marked, "shift_jis", 8, None),
+        ]
+        for data, encoding, phrases, sentence in cases:
+            with self.subTest(encoding=encoding, marked=data is marked):
+                dictionary = mojak.Dictionary.from_bytes(data, dictionary_encoding=encoding)
+                self.assertEqual(dictionary.phrase_count, phrases)
+                if sentence is not None:
+                    self.assertEqual(mojak.Composer(dictionary, 1).sentence(), sentence)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "u.mj1")
+            with open(path, "wb") as f:
+                f.write(text)
+            read = mojak.Dictionary(path, dictionary_encoding="utf-8")
+            self.assertEqual(mojak.Composer(read, 1).sentence(), "猫は窓を閉める。")
+            self.assertEqual(mojak.check(path, dictionary_encoding="utf-8").problems, ())
+
+
 class Composing(unittest.TestCase):
     def test_a_dictionary_from_bytes(self):
         dictionary = mojak.Dictionary.from_bytes(ONE_SENTENCE, "one.mj1")
@@ -154,6 +296,90 @@ class Composing(unittest.TestCase):
         self.assertEqual(at_once, one_by_one)
 
 
+class WrapAndCheck(unittest.TestCase):
+    def test_wrap(self):
+        paragraph = "猫は窓を閉める。猫は窓を閉める。"
+        # 。 may hang past the width.
+        cases = [
+            (5, False, ["猫は窓を閉", "める。猫は", "窓を閉める。"]),
+            (5, True, ["\u3000猫は窓を", "閉める。猫", "は窓を閉め", "る。"]),
+            (40, False, [paragraph]),
+            (1, False, ["猫", "は", "窓", "を", "閉", "め", "る。"] * 2),
+        ]
+        for width, indent, lines in cases:
+            with self.subTest(width=width, indent=indent):
+                self.assertEqual(mojak.wrap(paragraph, width, indent=indent), lines)
+                shift_jis = [line.encode("cp932") for line in lines]
+                self.assertEqual(mojak.wrap(paragraph.encode("cp932"), width, indent), shift_jis)
+        self.assertEqual(mojak.wrap("", 5), [])
+
+    def test_wrap_as_mojak_text_wraps(self):
+        dictionary = mojak.Dictionary(SHIPPED)
+        printed = mojak_text("--seed", "6", "-p", "3", "-w", "30", "--indent")
+        paragraphs = mojak.compose(dictionary, seed=6, paragraphs=3).split("\n\n")
+        wrapped = ["\n".join(mojak.wrap(p, 30, indent=True)) for p in paragraphs]
+        self.assertEqual("\n\n".join(wrapped), printed[:-1])
+
+    def test_check(self):
+        data = shift_jis_lines(
+            *("/SC100", "/MX1", "猫", "猫", "@", "は", "@", "@", "窓を閉める", "@"),
+            *("を探している", "@", "けれど、", "@", "らしい", "@"),
+        )
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "c.mj1")
+            with open(path, "wb") as f:
+                f.write(data)
+            report = mojak.check(path)
+            self.assertEqual(
+                report.problems,
+                (
+                    mojak.Finding(path, 4, "the same phrase as line 3"),
+                    mojak.Finding(path, 8, "section 3 (adverbial phrases) holds no phrase"),
+                ),
+            )
+            self.assertEqual(
+                report.predicates,
+                (
+                    mojak.Finding(path, 9, "窓を閉める → 窓を閉め、"),
+                    mojak.Finding(path, 11, "を探している → を探しており、"),
+                ),
+            )
+            missing = os.path.join(folder, "missing.mj1")
+            with self.assertRaises(mojak.DictionaryError) as raised:
+                mojak.check(missing)
+            self.assertEqual((raised.exception.code, raised.exception.file),
+                             (mojak.ErrorCode.cannot_read, missing))
+
+
+class Interrupting(unittest.TestCase):
+    def test_ctrl_c_stops_a_long_text(self):
+        # The child tells when it is about to compose a text that would never end; SIGINT must
+        # end it with KeyboardInterrupt. Its memory is bounded, so that a compose that does not
+        # stop fails with MemoryError rather than filling the machine.
+        child = """if True:
+            import resource, sys, mojak
+            resource.setrlimit(resource.RLIMIT_AS, (3 << 30, 3 << 30))
+            dictionary = mojak.Dictionary(sys.argv[1])
+            print("composing", flush=True)
+            mojak.compose(dictionary, seed=1, chars=10**15)
+        """
+        process = subprocess.Popen(
+            [sys.executable, "-c", child, SHIPPED],
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+        )
+        try:
+            self.assertEqual(process.stdout.readline(), b"composing\n")
+            time.sleep(0.5)
+            process.send_signal(signal.SIGINT)
+            _, errors = process.communicate(timeout=120)
+        finally:
+            process.kill()
+            process.wait()
+        self.assertEqual(errors.decode().splitlines()[-1], "KeyboardInterrupt", errors)
+        self.assertNotEqual(process.returncode, 0)
+
+
 class Errors(unittest.TestCase):
     def test_a_dictionary_that_cannot_be_read(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -161,21 +387,31 @@ class Errors(unittest.TestCase):
             too_many = os.path.join(folder, "large.mj1")
             with open(too_many, "wb") as f:
                 f.write(b"a\n" * 2500)
+            code = mojak.ErrorCode
+            bom = b"\xef\xbb\xbf"
             cases = [
-                (lambda: mojak.Dictionary(missing), missing, None),
-                (lambda: mojak.Dictionary(too_many), too_many, 2500),
-                (lambda: mojak.Dictionary.from_bytes(b"a\n@\n", "x.mj1"), "x.mj1", None),
-                (lambda: mojak.Dictionary.from_bytes(b"a\n\0\n", "x.mj1"), "x.mj1", 2),
+                (lambda: mojak.Dictionary(missing), missing, None, code.cannot_read),
+                (lambda: mojak.Dictionary(too_many), too_many, 2500, code.too_many_phrases),
+                (lambda: mojak.Dictionary.from_bytes(b"a\n@\n", "x.mj1"), "x.mj1", None,
+                 code.too_few_sections),
+                (lambda: mojak.Dictionary.from_bytes(b"a\n\0\n", "x.mj1"), "x.mj1", 2,
+                 code.too_few_sections),
+                (lambda: mojak.Dictionary.from_bytes(bom + b"a\n\xff\n", "x.mj1"), "x.mj1", 2,
+                 code.invalid_utf8),
+                (lambda: mojak.Dictionary.from_bytes("😀\n".encode(), "x.mj1",
+                                                     dictionary_encoding="utf-8"),
+                 "x.mj1", 1, code.not_shift_jis),
             ]
-            for load, file, line in cases:
-                with self.subTest(file=file, line=line):
+            for load, file, line, kind in cases:
+                with self.subTest(file=file, line=line, code=kind):
                     with self.assertRaises(mojak.DictionaryError) as raised:
                         load()
                     error = raised.exception
+                    self.assertIsInstance(error, mojak.Error)
                     self.assertIsInstance(error, ValueError)
-                    self.assertEqual((error.file, error.line), (file, line))
+                    self.assertEqual((error.file, error.line, error.code), (file, line, kind))
                     where = file + ":" if line is None else "%s:%d:" % (file, line)
-                    self.assertTrue(str(error).startswith(where + " "), str(error))
+                    self.assertEqual(str(error), where + " " + error.message)
 
     def test_a_file_name_in_any_encoding_comes_back_as_given(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -200,6 +436,20 @@ class Errors(unittest.TestCase):
             (lambda: mojak.Dictionary(42), TypeError),
             (lambda: mojak.Dictionary("a\0b"), ValueError),
             (lambda: mojak.Dictionary.from_bytes("text"), TypeError),
+            (lambda: mojak.compose(dictionary, seed=1, encoding="latin-1"), ValueError),
+            (lambda: mojak.compose(dictionary, seed=1, encoding="utf-16le"), ValueError),
+            (lambda: mojak.compose_iter(dictionary, seed=1, encoding=b"utf-8"), TypeError),
+            (lambda: mojak.compose_iter(dictionary, seed=1, chars=0), ValueError),
+            (lambda: mojak.Composer(dictionary, 1).sentence(encoding="ascii"), ValueError),
+            (lambda: mojak.Dictionary(SHIPPED, dictionary_encoding="utf-16"), ValueError),
+            (lambda: mojak.Dictionary.from_bytes(b"", dictionary_encoding="automatic"),
+             ValueError),
+            (lambda: mojak.check(SHIPPED, dictionary_encoding=None), TypeError),
+            (lambda: mojak.wrap("猫", 0), ValueError),
+            (lambda: mojak.wrap("猫", 2**31), ValueError),
+            (lambda: mojak.wrap("猫", "5"), TypeError),
+            (lambda: mojak.wrap(["猫"], 5), TypeError),
+            (lambda: mojak.wrap("猫", 5, indent=1), TypeError),
         ]
         for number, (call, kind) in enumerate(cases):
             with self.subTest(case=number):
@@ -211,8 +461,16 @@ class Errors(unittest.TestCase):
         # Every section empty, no full stop, and one clause a sentence, so that no comma joins
         # two: each sentence is empty.
         empty = mojak.Dictionary.from_bytes(b'/KT""\n/MX1\n' + b"@\n" * 7)
-        with self.assertRaises(ValueError):
-            mojak.compose(empty, seed=1, chars=10)
+        calls = [
+            lambda: mojak.compose(empty, seed=1, chars=10),
+            lambda: next(mojak.compose_iter(empty, seed=1, chars=10)),
+        ]
+        for number, call in enumerate(calls):
+            with self.subTest(call=number):
+                with self.assertRaises(mojak.DictionaryError) as raised:
+                    call()
+                self.assertEqual(raised.exception.code, mojak.ErrorCode.empty_text)
+                self.assertIsNone(raised.exception.file)
 
 
 if __name__ == "__main__":
