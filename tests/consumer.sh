@@ -38,8 +38,8 @@ done
 static=$(find "$prefix" -name libmojak.a)
 c++ -std=c++20 -o "$scratch/static" "$source/tests/consumer/main.cc" -I"$prefix/include" "$static"
 [[ "$("$scratch/static" "$dictionary")" == "$expected" ]] || { echo "static build differs"; exit 1; }
-# The README shows this very program.
+# The library's page shows this very program.
 example=$(sed -n '/^#include <mojak/,$p' "$source/tests/consumer/main.cc")
-[[ "$(cat "$source/README.md")" == *"$example"* ]] ||
-  { echo "README.md does not show tests/consumer/main.cc"; exit 1; }
+[[ "$(cat "$source/doc/library.md")" == *"$example"* ]] ||
+  { echo "doc/library.md does not show tests/consumer/main.cc"; exit 1; }
 echo "both builds print the paragraph"

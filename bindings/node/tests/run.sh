@@ -54,7 +54,7 @@ if [[ $mode == types ]]; then
 fi
 node --test mojak.test.mjs commonjs.test.cjs
 
-# The README's example, on a dictionary of the user's (a copy of the shipped one).
+# The example of doc/npm.md, on a dictionary of the user's (a copy of the shipped one).
 cp "$MOJAK_DICTIONARIES/mojak.mj1" words.mj1
 got=$(node example.mjs)
 sentences=$(node -e 'const { Dictionary } = require("mojak");
@@ -66,6 +66,6 @@ if [[ "$got" != "$expected" ]]; then
   exit 1
 fi
 example=$(sed -n '/^import { compose/,$p' "$here/example.mjs")
-[[ "$(cat "$source/README.md")" == *"$example"* ]] ||
-  { echo "README.md does not show bindings/node/tests/example.mjs"; exit 1; }
+[[ "$(cat "$source/doc/npm.md")" == *"$example"* ]] ||
+  { echo "doc/npm.md does not show bindings/node/tests/example.mjs"; exit 1; }
 echo "the installed package prints what mojak-text prints"

@@ -40,6 +40,6 @@ if [[ "$got" != "$expected" ]]; then
 fi
 
 example=$(sed -n '/^import mojak/,$p' "$here/example.py")
-[[ "$(cat "$source/README.md")" == *"$example"* ]] ||
-  { echo "README.md does not show bindings/python/tests/example.py"; exit 1; }
+[[ "$(cat "$source/doc/python.md")" == *"$example"* ]] ||
+  { echo "doc/python.md does not show bindings/python/tests/example.py"; exit 1; }
 echo "the installed module prints what mojak-text prints"
