@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the npm package with bindings/node/build, installs it into a scratch project as a user
 # would (npm install ./mojak-VERSION.tgz, no registry), and runs there, against the built
-# mojak-text, one of: the package's tests under Node (node --test) and the README's example
+# mojak-text, one of: the package's tests under Node (node --test) and the example of doc/npm.md
 # (example.mjs); its test in headless Chromium; programs that use its TypeScript declarations.
 # Usage: run.sh node|browser|types SOURCE_DIR MOJAK_TEXT DICTIONARIES_DIR
 # DICTIONARIES_DIR holds the dictionaries that the CMake build made (mojak.mj1, ...).
