@@ -103,7 +103,7 @@ set(CPACK_PACKAGE_CONTACT ${MOJAK_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-# The shared library is left out: see the README on the packaged library.
+# The shared library is left out: see doc/library.md on the packaged library.
 set(CPACK_COMPONENTS_ALL mojak dev)
 if(MOJAK_BUILD_PYTHON_ON)
   list(APPEND CPACK_COMPONENTS_ALL python)

@@ -67,8 +67,8 @@ for program in "$scratch/polite-shared" "$prefix/bin/polite-static"; do
     exit 1
   fi
 done
-# The README shows this very program.
+# The library's page shows this very program.
 example=$(sed -n '/^#include <mojak/,$p' "$source/tests/consumer/main.cc")
-[[ "$(cat "$source/README.md")" == *"$example"* ]] ||
-  { echo "README.md does not show tests/consumer/main.cc"; exit 1; }
+[[ "$(cat "$source/doc/library.md")" == *"$example"* ]] ||
+  { echo "doc/library.md does not show tests/consumer/main.cc"; exit 1; }
 echo "both builds print the paragraph"

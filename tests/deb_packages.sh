@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian packages as a user gets them: builds the source as the README does for packages,
+# The Debian packages as a user gets them: builds the source as doc/building.md does for packages,
 # makes them with cpack, unpacks them with dpkg-deb into a scratch root, runs the unpacked
 # programs from / (they must find the dictionary where the package put it), builds a program
 # against the unpacked header and library, imports the unpacked Python module when the build

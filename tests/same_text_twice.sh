@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The README's recipe for repeating a run: the generator is seeded from the clock, so two runs
-# under faketime with the same frozen time write the same text, and another time writes other
-# text. Usage: same_text_twice.sh MOJAK DICTIONARY
+# The recipe of doc/console.md for repeating a run: the generator is seeded from the clock, so
+# two runs under faketime with the same frozen time write the same text, and another time writes
+# other text. Usage: same_text_twice.sh MOJAK DICTIONARY
 set -euo pipefail
 mojak=$1
 dictionary=$2

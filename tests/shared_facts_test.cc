@@ -1,5 +1,6 @@
 // Facts that several faces show and that are set in one place each: the version that CMake
-// gives, as the banner, the manual pages and the README show it, and the seed the clock gives.
+// gives, as the banner, the manual pages and the building page show it, and the seed the clock
+// gives.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -30,7 +31,7 @@ TEST(SharedFacts, TheDocumentsShowTheProjectVersion) {
   } cases[] = {
       {"man/mojak.1", ".TH ", "\"mojak " + kProjectVersion + "\""},
       {"man/mojak-text.1", ".TH ", "\"mojak " + kProjectVersion + "\""},
-      {"README.md", "The packages' version is",
+      {"doc/building.md", "The packages' version is",
        "(`" + kProjectVersion + "-1` for `mojak --version` " + kProjectVersion + ")"},
   };
   for (const auto& c : cases) {

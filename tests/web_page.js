@@ -234,19 +234,32 @@ const kQueries = [
   'chars=120',
 ];
 
-// Addresses with wrong values, and the address that the page makes of each: a value that is
-// none takes the default (a fresh seed is below 65536), a length too long the longest.
+// Addresses with wrong values, the address that the page makes of each, and the values that
+// its notice names, in the order of the address: a value that is none takes the default (a
+// fresh seed is below 65536), a length out of range the nearest the page takes.
 const kFresh = '[0-9]{1,5}';
 const kWrongAddresses = [
-  ['dict=none&chars=abc&seed=-1&format=pdf&indent=yes', `dict=mojak&chars=200&seed=${kFresh}`],
-  ['dict=mojak&chars=2000000&seed=42', 'dict=mojak&chars=100000&seed=42'],
-  ['dict=mojak&sentences=3&chars=50&seed=42', 'dict=mojak&sentences=3&seed=42'],
-  ['dict=mojak&chars=0&paragraphs=2&seed=4294967296', `dict=mojak&chars=200&seed=${kFresh}`],
+  [
+    'dict=none&chars=abc&seed=-1&format=pdf&indent=yes', `dict=mojak&chars=200&seed=${kFresh}`,
+    ['dict=none', 'chars=abc', 'seed=-1', 'format=pdf', 'indent=yes']
+  ],
+  ['dict=mojak&chars=2000000&seed=42', 'dict=mojak&chars=100000&seed=42', ['chars=2000000']],
+  ['dict=mojak&sentences=3&chars=50&seed=42', 'dict=mojak&sentences=3&seed=42', ['chars=50']],
+  [
+    'dict=mojak&chars=0&paragraphs=2&seed=4294967296', `dict=mojak&chars=1&seed=${kFresh}`,
+    ['chars=0', 'paragraphs=2', 'seed=4294967296']
+  ],
   [
     'dict=mojak&paragraphs=2&seed=42&format=html&indent=1',
-    'dict=mojak&paragraphs=2&seed=42&format=html'
+    'dict=mojak&paragraphs=2&seed=42&format=html', ['indent=1']
   ],
-].map(([query, canonical]) => [query, new RegExp(`^\\?${canonical}$`)]);
+  // A seed past 32 bits is not taken as a fresh one without a word, nor 0 paragraphs as the
+  // default length.
+  ['seed=99999999999', `dict=mojak&chars=200&seed=${kFresh}`, ['seed=99999999999']],
+  ['dict=mojak&paragraphs=0&seed=5', 'dict=mojak&paragraphs=1&seed=5', ['paragraphs=0']],
+  // What the address may say in its own words takes no notice.
+  ['dict=mojak&chars=20&seed=5&format=plain&indent=0', 'dict=mojak&chars=20&seed=5', []],
+].map(([query, canonical, named]) => [query, new RegExp(`^\\?${canonical}$`), named]);
 
 let failures = 0;
 async function step(name, body) {
@@ -364,16 +377,93 @@ async function main() {
       });
 
   await step(
-      'addresses that hold wrong values give the defaults, and the address is corrected',
+      'an address that holds wrong values: the page says what it took, the fields show it',
       async () => {
-        for (const [query, canonical] of kWrongAddresses) {
+        for (const [query, canonical, named] of kWrongAddresses) {
           await page.go(`${file_base}?${query}`);
           await page.wait_for(kReady);
           const now = await shown(page);
           assert.match(now.search, canonical, query);
           assert.strictEqual(now.text, mojak_text_for(now.search.slice(1)).toString('utf8'), query);
+          const params = new URLSearchParams(now.search);
+          const unit = ['chars', 'sentences', 'paragraphs'].find((key) => params.has(key));
+          assert.deepStrictEqual(
+              await page.evaluate(`['dict', 'count', 'unit', 'seed'].map(
+                  (id) => document.getElementById(id).value)`),
+              [params.get('dict'), params.get(unit), unit, params.get('seed')], query);
+          const notices = await page.evaluate(
+              `Array.from(document.querySelectorAll('#notice p'), (p) => p.textContent)`);
+          assert.deepStrictEqual(
+              notices.map((notice) => /^アドレスの (\S+) は使えません（.+）。.+にしました。$/
+                                          .exec(notice)?.[1]),
+              named, `${query}: ${notices.join(' ')}`);
+          // The seed taken instead is named in the notice.
+          if (named.some((name) => name.startsWith('seed='))) {
+            assert.ok(
+                notices.some((n) => n.includes(`シード ${params.get('seed')} にしました`)),
+                notices.join(' '));
+          }
         }
+        // A change of the controls takes the notice away.
+        await page.evaluate(`document.getElementById('new-text').click()`);
+        assert.strictEqual(
+            await page.evaluate(`document.getElementById('notice').textContent`), '');
       });
+
+  await step('a length the unit cannot take: the one composed is shown, with a note', async () => {
+    const value = (id) => page.evaluate(`document.getElementById(${JSON.stringify(id)}).value`);
+    const count_note = () => page.evaluate(`document.getElementById('count-note').textContent`);
+    const wait = (search) =>
+        page.wait_for(`location.search === ${JSON.stringify(search)} && ${kReady}`);
+    // Typed past the longest: the field and the text both hold the longest.
+    await page.go(`${file_base}?dict=mojak&chars=200&seed=42`);
+    await page.wait_for(kReady);
+    await page.evaluate(
+        `document.getElementById('count').focus(); document.getElementById('count').select()`);
+    await page.type('200000');
+    await wait('?dict=mojak&chars=100000&seed=42');
+    assert.strictEqual(await value('count'), '100000');
+    assert.strictEqual(await count_note(), '100,000文字まで');
+    assert.strictEqual((await shown(page)).length, '100,000文字');
+    // A new unit keeps the number where it fits, and takes the longest where it does not.
+    const cases = [
+      ['paragraphs=3', '300', ['ArrowUp', 'ArrowUp'], 'chars=300', ''],
+      ['chars=200', '4000', ['ArrowDown'], 'sentences=4000', ''],
+      ['sentences=5', '4000', ['ArrowDown'], 'paragraphs=1000', '1,000段落まで'],
+    ];
+    for (const [start, typed, keys, search, note] of cases) {
+      await page.go(`${file_base}?dict=mojak&${start}&seed=42`);
+      await page.wait_for(kReady);
+      await page.evaluate(
+          `document.getElementById('count').focus(); document.getElementById('count').select()`);
+      await page.type(typed);
+      await page.evaluate(`document.getElementById('unit').focus()`);
+      for (const key of keys) await page.press(key);
+      await wait(`?dict=mojak&${search}&seed=42`);
+      assert.strictEqual(await value('count'), search.split('=')[1], `${start}, ${typed}`);
+      assert.strictEqual(await count_note(), note, `${start}, ${typed}`);
+      const now = await shown(page);
+      assert.strictEqual(now.text, mojak_text_for(now.search.slice(1)).toString('utf8'));
+    }
+    // A number left that is none goes back to the one composed, saying what the field takes.
+    await page.evaluate(
+        `document.getElementById('count').focus(); document.getElementById('count').select()`);
+    await page.type('0');
+    await page.press('Tab');
+    assert.strictEqual(await value('count'), '1000');
+    assert.strictEqual(await count_note(), '1〜1,000段落');
+    await page.evaluate(
+        `document.getElementById('seed').focus(); document.getElementById('seed').select()`);
+    // (Each beginning of a number past 32 bits is a seed; a sign makes none.)
+    await page.type('-5');
+    await page.press('Tab');
+    assert.strictEqual(await value('seed'), '42');
+    assert.strictEqual(
+        await page.evaluate(`document.getElementById('seed-note').textContent`),
+        'シードは 0〜4294967295');
+    assert.strictEqual(
+        await page.evaluate('location.search'), '?dict=mojak&paragraphs=1000&seed=42');
+  });
 
   await step(
       'by keyboard alone: every control in order, each change in the address and the text',
@@ -412,43 +502,43 @@ async function main() {
         await check('?dict=mojak&chars=80&seed=42');
         await page.press('Tab');
         assert.strictEqual(await page.evaluate(`document.getElementById('count').value`), '80');
-        // The unit: sentences start at five.
+        // The unit: the number stays.
         await page.evaluate(`document.getElementById('unit').focus()`);
         await page.press('ArrowDown');
-        await check('?dict=mojak&sentences=5&seed=42');
+        await check('?dict=mojak&sentences=80&seed=42');
         // The seed, typed over.
         await page.evaluate(
             `document.getElementById('seed').focus(); document.getElementById('seed').select()`);
         await page.type('1234567890');
-        await check('?dict=mojak&sentences=5&seed=1234567890');
+        await check('?dict=mojak&sentences=80&seed=1234567890');
         // A new text: a fresh seed of 16 bits, a new entry in the history, Back gives the last one.
         await page.evaluate(`document.getElementById('new-text').focus()`);
         await page.press('Enter');
         await page.wait_for(`!location.search.includes('seed=1234567890')`);
         const fresh = new URLSearchParams(await page.evaluate('location.search')).get('seed');
         assert.ok(Number(fresh) < 65536, fresh);
-        await check(`?dict=mojak&sentences=5&seed=${fresh}`);
+        await check(`?dict=mojak&sentences=80&seed=${fresh}`);
         await page.evaluate('history.back()');
         await page.wait_for(`location.search.includes('seed=1234567890')`);
-        await check('?dict=mojak&sentences=5&seed=1234567890');
+        await check('?dict=mojak&sentences=80&seed=1234567890');
         assert.strictEqual(
             await page.evaluate(`document.getElementById('seed').value`), '1234567890');
         // The indent, then HTML, which takes none.
         await page.evaluate(`document.getElementById('indent').focus()`);
         await page.press(' ');
-        await check('?dict=mojak&sentences=5&seed=1234567890&indent=1');
+        await check('?dict=mojak&sentences=80&seed=1234567890&indent=1');
         await page.evaluate(`document.querySelector('input[value=plain]').focus()`);
         await page.press('ArrowDown');
-        await check('?dict=mojak&sentences=5&seed=1234567890&format=html');
+        await check('?dict=mojak&sentences=80&seed=1234567890&format=html');
         assert.strictEqual(await page.evaluate(`document.getElementById('indent').disabled`), true);
         assert.strictEqual(
             await copied(page),
-            mojak_text_for('dict=mojak&sentences=5&seed=1234567890&format=html').toString('utf8'));
+            mojak_text_for('dict=mojak&sentences=80&seed=1234567890&format=html').toString('utf8'));
         // The dictionary.
         if (shipped.length > 1) {
           await page.evaluate(`document.getElementById('dict').focus()`);
           await page.press('ArrowDown');
-          await check(`?dict=${shipped[1]}&sentences=5&seed=1234567890&format=html`);
+          await check(`?dict=${shipped[1]}&sentences=80&seed=1234567890&format=html`);
         }
       });
 
@@ -457,7 +547,8 @@ async function main() {
       async () => {
         // The text's own height grows with it; everything else keeps its box.
         const where = `Array.from(
-            document.querySelectorAll('#controls, .bar, #copy, #length, #status, .command, #text'),
+            document.querySelectorAll(
+                '#controls, .summary, .bar, #copy, #length, #status, .command, #text'),
             (e) => { const r = e.getBoundingClientRect();
                      return e.id === 'text' ? [r.top, r.left, r.width]
                                             : [r.top, r.left, r.width, r.height]; })`;
@@ -489,6 +580,53 @@ async function main() {
         }
         await page.send('Emulation.clearDeviceMetricsOverride');
       });
+
+  await step('on a phone the controls fold into a line, and eight lines of text show', async () => {
+    await page.send(
+        'Emulation.setDeviceMetricsOverride',
+        {width: 390, height: 844, deviceScaleFactor: 3, mobile: true});
+    await page.go('about:blank');
+    await page.go(`${file_base}?dict=mojak&chars=2000&seed=42&indent=1`);
+    await page.wait_for(kReady);
+    // The lines of the text wholly within the first screen.
+    const lines_shown = `(() => {
+      const range = document.createRange();
+      let lines = 0;
+      for (const p of document.getElementById('text').children) {
+        range.selectNodeContents(p);
+        for (const r of range.getClientRects()) lines += r.top >= 0 && r.bottom <= innerHeight;
+      }
+      return lines;
+    })()`;
+    const shown_box = (id) => page.evaluate(
+        `document.getElementById(${JSON.stringify(id)}).getClientRects().length > 0`);
+    const lines = await page.evaluate(lines_shown);
+    assert.ok(lines >= 8, `${lines} lines`);
+    assert.strictEqual(await shown_box('controls'), false);
+    assert.strictEqual(
+        await page.evaluate(`document.getElementById('summary').textContent`),
+        'mojak・2,000文字・シード 42・字下げ');
+    // Opened, the controls work as on a wide screen; closed, they fold again.
+    await page.evaluate(`document.getElementById('show-controls').focus()`);
+    await page.press('Enter');
+    assert.strictEqual(await shown_box('controls'), true);
+    assert.strictEqual(
+        await page.evaluate(
+            `document.getElementById('show-controls').getAttribute('aria-expanded')`),
+        'true');
+    await page.press('Tab');
+    assert.strictEqual(await page.evaluate('document.activeElement.id'), 'dict');
+    await page.evaluate(
+        `document.getElementById('seed').focus(); document.getElementById('seed').select()`);
+    await page.type('7');
+    await page.wait_for(`location.search === '?dict=mojak&chars=2000&seed=7&indent=1'`);
+    assert.strictEqual(
+        await page.evaluate(`document.getElementById('summary').textContent`),
+        'mojak・2,000文字・シード 7・字下げ');
+    await page.evaluate(`document.getElementById('show-controls').click()`);
+    assert.strictEqual(await shown_box('controls'), false);
+    await page.send('Emulation.clearDeviceMetricsOverride');
+  });
 
   await step('without the asynchronous clipboard, the copy is made the older way', async () => {
     await page.go(`${file_base}?dict=mojak&chars=90&seed=90&indent=1`);

@@ -3,18 +3,21 @@
 'use strict';
 
 (() => {
+  const $ = (id) => document.getElementById(id);
   // The longest text of each unit that the page composes (mojak-text takes up to 1000000000;
   // a page would stall long before that).
   const kLimits = {chars: 100000, sentences: 5000, paragraphs: 1000};
   const kStartCounts = {chars: 200, sentences: 5, paragraphs: 3};
+  const kUnitNames = {chars: '文字', sentences: '文', paragraphs: '段落'};
   const kSeedLimit = 4294967295;
   const kStatusShown = 2500;  // milliseconds
   const kUtf8 = new TextDecoder('utf-8');
   const kUtf16 = new TextDecoder('utf-16le');
   let shown = null;  // the choices of the text in #text
+  // What a field says under it when the page has nothing to tell of what was typed there.
+  const kFieldNotes = {count: $('count-note').textContent, seed: $('seed-note').textContent};
   let wasm = null;  // the module, once it is started
 
-  const $ = (id) => document.getElementById(id);
   const text_element = $('text');
   const controls = {
     dict: $('dict'),
@@ -37,6 +40,14 @@
     const n = whole_number(text, 1);
     return n === null ? null : Math.min(n, kLimits[unit]);
   }
+  // A number with its thousands grouped, by hand: the first toLocaleString would load the
+  // locale's data for 25 ms.
+  function grouped(n) {
+    return String(n).replace(/\B(?=([0-9]{3})+$)/g, ',');
+  }
+  function length_name(count, unit) {
+    return `${grouped(count)}${kUnitNames[unit]}`;
+  }
   function seed_of(text) {
     const n = whole_number(text, 0);
     return n === null || n > kSeedLimit ? null : n;
@@ -55,31 +66,76 @@
     return wasm._mojak_seed_from_time(BigInt(crypto.getRandomValues(new Uint32Array(1))[0]));
   }
 
-  // The choices that the address holds; what it lacks or holds wrongly takes its default, and
-  // a missing seed a fresh one.
+  // The choices that the address holds, and a notice for each value in it that the page could
+  // not take as it stood, saying what it took instead. A missing value takes its default (a
+  // missing seed the clock's); one out of range, the nearest the page takes; one that is none,
+  // the default.
   function choices_from_address(search) {
     const params = new URLSearchParams(search);
+    const notices = [];
+    const refuse = (key, value, why, used) => {
+      // A value is shown as typed, but not at any length.
+      const text = value.length > 24 ? `${value.slice(0, 24)}…` : value;
+      notices.push(`アドレスの ${key}=${text} は使えません（${why}）。${used}にしました。`);
+    };
     const names = kDictionaries.map((d) => d.name);
     const fallback = names.includes(default_dictionary()) ? default_dictionary() : names[0];
     const choices = {
-      dict: names.includes(params.get('dict')) ? params.get('dict') : fallback,
+      dict: fallback,
       unit: 'chars',
       count: kStartCounts.chars,
-      seed: seed_of(params.get('seed')),
-      format: params.get('format') === 'html' ? 'html' : 'plain',
-      indent: params.get('indent') === '1',
+      seed: null,
+      format: 'plain',
+      indent: false,
     };
+    if (params.has('dict')) {
+      if (names.includes(params.get('dict'))) {
+        choices.dict = params.get('dict');
+      } else {
+        refuse('dict', params.get('dict'), 'この名の辞書はありません', `辞書 ${fallback} `);
+      }
+    }
     // mojak-text takes one length; of several, the first in the address counts.
+    let length_key = null;
     for (const [key, value] of params) {
       if (!(key in kLimits)) continue;
-      const count = count_of(value, key);
-      if (count !== null) Object.assign(choices, {unit: key, count});
-      break;
+      if (length_key !== null) {
+        refuse(key, value, '長さは一つだけです', `先の ${length_key} `);
+        continue;
+      }
+      length_key = key;
+      const n = whole_number(value, 0);
+      const count = n === null ? kStartCounts[key] : Math.min(Math.max(n, 1), kLimits[key]);
+      Object.assign(choices, {unit: key, count});
+      if (n !== count) {
+        refuse(key, value, `1〜${length_name(kLimits[key], key)}`, length_name(count, key));
+      }
     }
-    if (choices.seed === null) choices.seed = clock_seed();
-    // An indent is for plain text only, as in mojak-text.
-    if (choices.format !== 'plain') choices.indent = false;
-    return choices;
+    if (params.has('seed')) {
+      choices.seed = seed_of(params.get('seed'));
+      if (choices.seed === null) {
+        choices.seed = clock_seed();
+        refuse('seed', params.get('seed'), `0〜${kSeedLimit}`, `時計のシード ${choices.seed} `);
+      }
+    } else {
+      choices.seed = clock_seed();
+    }
+    if (params.get('format') === 'html') {
+      choices.format = 'html';
+    } else if (params.has('format') && params.get('format') !== 'plain') {
+      refuse('format', params.get('format'), 'plain か html', 'テキスト');
+    }
+    if (params.get('indent') === '1') {
+      // An indent is for plain text only, as in mojak-text.
+      if (choices.format === 'plain') {
+        choices.indent = true;
+      } else {
+        refuse('indent', '1', '字下げはテキストの形式だけ', '字下げなし');
+      }
+    } else if (params.has('indent') && params.get('indent') !== '0') {
+      refuse('indent', params.get('indent'), '1 か 0', '字下げなし');
+    }
+    return {choices, notices};
   }
 
   function address_of(choices) {
@@ -112,6 +168,21 @@
     controls.indent.checked = choices.indent;
     controls.indent.disabled = choices.format !== 'plain';
     for (const input of [controls.count, controls.seed]) input.removeAttribute('aria-invalid');
+  }
+
+  // A short note under a field, of what the page made of what was typed there; null gives back
+  // the field's own.
+  function note(field, message) {
+    const element = $(`${field}-note`);
+    element.textContent = message ?? kFieldNotes[field];
+    element.classList.toggle('warning', message !== null);
+  }
+  function show_notices(notices) {
+    $('notice').replaceChildren(...notices.map((notice) => {
+      const p = document.createElement('p');
+      p.textContent = notice;
+      return p;
+    }));
   }
 
   // The choices the controls show, or null while a number in them is not one.
@@ -245,10 +316,17 @@
     // Counted as mojak-text counts: no line ends, indent or markup.
     let characters = 0;
     for (const p of paragraphs) characters += Array.from(p).length;
-    // Grouped by hand: the first toLocaleString would load the locale's data for 25 ms.
-    const grouped = String(characters).replace(/\B(?=([0-9]{3})+$)/g, ',');
-    $('length').textContent = `${grouped}文字`;
+    $('length').textContent = `${grouped(characters)}文字`;
     $('command').textContent = command_of(choices);
+  }
+
+  // The line that stands for the folded controls on a phone.
+  function summary_of(choices) {
+    let summary =
+        `${choices.dict}・${length_name(choices.count, choices.unit)}・シード ${choices.seed}`;
+    if (choices.format === 'html') summary += '・HTML';
+    if (choices.indent) summary += '・字下げ';
+    return summary;
   }
 
   function show_failure(message) {
@@ -261,6 +339,7 @@
 
   function compose(composer, choices) {
     shown = choices;
+    $('summary').textContent = summary_of(choices);
     text_element.setAttribute('aria-busy', 'true');
     performance.mark('mojak-compose-start');
     try {
@@ -319,33 +398,74 @@
     for (const d of kDictionaries) controls.dict.append(new Option(d.name, d.name));
 
     const from_address = () => {
-      const choices = choices_from_address(location.search);
+      const {choices, notices} = choices_from_address(location.search);
       show_choices(choices);
+      show_notices(notices);
+      for (const field of ['count', 'seed']) note(field, null);
       set_address(choices, 'replaceState');
       compose(composer, choices);
     };
     const from_controls = (how) => {
       const choices = choices_from_controls();
       if (choices === null) return;
+      // What the address held is the controls' now.
+      show_notices([]);
       set_address(choices, how);
       compose(composer, choices);
     };
+    // The length in the field, brought within the unit's: one too long is the longest, shown
+    // in the field with a note; none at all, the unit's first.
+    const fit_count = () => {
+      const unit = controls.unit.value;
+      const n = whole_number(controls.count.value, 1);
+      if (n !== null && n > kLimits[unit]) {
+        controls.count.value = kLimits[unit];
+        note('count', `${length_name(kLimits[unit], unit)}まで`);
+      } else {
+        note('count', null);
+      }
+    };
 
     $('controls').addEventListener('submit', (event) => event.preventDefault());
-    for (const input of [controls.count, controls.seed])
-      input.addEventListener('input', () => from_controls('replaceState'));
+    controls.count.addEventListener('input', () => {
+      fit_count();
+      from_controls('replaceState');
+    });
+    controls.seed.addEventListener('input', () => {
+      note('seed', null);
+      from_controls('replaceState');
+    });
     for (const control of [controls.dict, controls.indent, ...controls.formats])
       control.addEventListener('change', () => from_controls('replaceState'));
+    // A new unit keeps the number where it fits.
     controls.unit.addEventListener('change', () => {
       controls.count.max = kLimits[controls.unit.value];
-      controls.count.value = kStartCounts[controls.unit.value];
+      if (whole_number(controls.count.value, 1) === null) {
+        controls.count.value = kStartCounts[controls.unit.value];
+      }
+      fit_count();
       from_controls('replaceState');
     });
     // A field that is left shows what the text is composed from: a number left wrong goes
-    // back, one too long shows the longest.
-    for (const input of [controls.count, controls.seed]) {
-      input.addEventListener('change', () => shown && show_choices(shown));
-    }
+    // back, with a note of what the field takes.
+    controls.count.addEventListener('change', () => {
+      if (shown === null) return;
+      if (count_of(controls.count.value, controls.unit.value) === null) {
+        note('count', `1〜${length_name(kLimits[controls.unit.value], controls.unit.value)}`);
+      }
+      show_choices(shown);
+    });
+    controls.seed.addEventListener('change', () => {
+      if (shown === null) return;
+      if (seed_of(controls.seed.value) === null) note('seed', `シードは 0〜${kSeedLimit}`);
+      show_choices(shown);
+    });
+    // On a phone the controls fold into one line above the text, until they are opened.
+    $('show-controls').addEventListener('click', () => {
+      const open = $('show-controls').getAttribute('aria-expanded') !== 'true';
+      $('show-controls').setAttribute('aria-expanded', String(open));
+      $('controls').classList.toggle('open', open);
+    });
     // A new text is a new entry in the history, so that Back brings the last one again.
     $('new-text').addEventListener('click', () => {
       controls.seed.value = fresh_seed();

@@ -1,4 +1,4 @@
-// The README's JavaScript example: 200 characters from the shipped dictionary, then a paragraph
+// The example of doc/npm.md: 200 characters from the shipped dictionary, then a paragraph
 // and the sentence after it from words.mj1 (run.sh runs it and checks what it prints).
 import { compose, Composer, Dictionary } from "mojak";
 import { readFileSync } from "node:fs";

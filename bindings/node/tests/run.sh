@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the npm package with bindings/node/build, installs it into a scratch project as a user
 # would (npm install ./mojak-VERSION.tgz, no registry), and runs there, against the built
-# mojak-text, one of: the package's tests under Node (node --test) and the README's example
+# mojak-text, one of: the package's tests under Node (node --test) and the example of doc/npm.md
 # (example.mjs); its test in headless Chromium; programs that use its TypeScript declarations;
 # npm publish --dry-run of the package, which must pass without a warning.
 # Usage: run.sh node|browser|types|publish SOURCE_DIR MOJAK_TEXT DICTIONARIES_DIR
@@ -67,7 +67,7 @@ if [[ $mode == types ]]; then
 fi
 node --test mojak.test.mjs commonjs.test.cjs
 
-# The README's example, on a dictionary of the user's (a copy of the shipped one).
+# The example of doc/npm.md, on a dictionary of the user's (a copy of the shipped one).
 cp "$MOJAK_DICTIONARIES/mojak.mj1" words.mj1
 got=$(node example.mjs)
 sentences=$(node -e 'const { Dictionary } = require("mojak");
@@ -79,6 +79,6 @@ if [[ "$got" != "$expected" ]]; then
   exit 1
 fi
 example=$(sed -n '/^import { compose/,$p' "$here/example.mjs")
-[[ "$(cat "$source/README.md")" == *"$example"* ]] ||
-  { echo "README.md does not show bindings/node/tests/example.mjs"; exit 1; }
+[[ "$(cat "$source/doc/npm.md")" == *"$example"* ]] ||
+  { echo "doc/npm.md does not show bindings/node/tests/example.mjs"; exit 1; }
 echo "the installed package prints what mojak-text prints"

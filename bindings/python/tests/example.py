@@ -1,4 +1,4 @@
-# The README's Python example: 200 characters from the installed dictionary, then a paragraph
+# The example of doc/python.md: 200 characters from the installed dictionary, then a paragraph
 # and the sentence after it from words.mj1 (installed.sh runs it and checks what it prints).
 import mojak
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and uses the Python module from there, as a user
-# would: the package's files are in place, and the README's example (example.py) prints what the
-# installed mojak-text prints, the default dictionary found under that prefix.
+# would: the package's files are in place, and the example of doc/python.md (example.py) prints
+# what the installed mojak-text prints, the default dictionary found under that prefix.
 # Usage: installed.sh BUILD_DIR SOURCE_DIR PYTHON PACKAGE_DIR
 # PACKAGE_DIR is where the package goes, relative to the prefix.
 set -euo pipefail
@@ -40,6 +40,6 @@ if [[ "$got" != "$expected" ]]; then
 fi
 
 example=$(sed -n '/^import mojak/,$p' "$here/example.py")
-[[ "$(cat "$source/README.md")" == *"$example"* ]] ||
-  { echo "README.md does not show bindings/python/tests/example.py"; exit 1; }
+[[ "$(cat "$source/doc/python.md")" == *"$example"* ]] ||
+  { echo "doc/python.md does not show bindings/python/tests/example.py"; exit 1; }
 echo "the installed module prints what mojak-text prints"
