@@ -3,7 +3,7 @@
 # wait for its keys, signals and screens within set times, which a loaded machine makes them
 # miss (a shell loop that Ctrl-C did not stop, beside the builds of other tests): each runs alone.
 foreach(test IN LISTS mojak_tests_TESTS)
-  if(test MATCHES "^(TerminalSession|DetachedRun)\\.")
+  if(test MATCHES "^(TerminalSession|DetachedRun|TmuxScreen)\\.")
     set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endforeach()
