@@ -75,7 +75,7 @@ TEST(CInterface, ComposesWhatTheLibraryComposes) {
   const std::string bytes = read_file(MOJAK_SHIPPED_DICTIONARY);
   const Owned<mojak_dictionary> dictionary = parsed(bytes);
   ASSERT_TRUE(dictionary);
-  const Dictionary same = Dictionary::parse(bytes, "w.mj1");
+  const Dictionary same = Dictionary::parse(bytes, {"w.mj1"});
   EXPECT_EQ(mojak_dictionary_phrase_count(dictionary.get()), same.phrase_count());
   EXPECT_EQ(mojak_dictionary_sentences_per_paragraph(dictionary.get()),
             same.sentences_per_paragraph());

@@ -60,7 +60,7 @@ TEST(Library, TheSeedGivesTheConsoleProgramsText) {
       {"filtered", dictionary_file(kFilteredLines), 4},
   };
   for (const Case& c : cases) {
-    const Dictionary dictionary = Dictionary::parse(c.dictionary, "dict.mj1");
+    const Dictionary dictionary = Dictionary::parse(c.dictionary, {"dict.mj1"});
     for (std::uint32_t seed : {0u, 1u, 64056u, 65535u}) {
       SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
       const std::vector<std::string> expected =
@@ -316,7 +316,7 @@ TEST(Library, ErrorsNameTheFileAndTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     try {
-      Dictionary::parse(c.bytes, "short.mj1");
+      Dictionary::parse(c.bytes, {"short.mj1"});
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_EQ(error.code(), c.code);
@@ -328,7 +328,7 @@ TEST(Library, ErrorsNameTheFileAndTheLine) {
   std::string many;
   for (int i = 0; i < 2500; ++i) many += "p\r\n";
   try {
-    Dictionary::parse(many, "many.mj1");
+    Dictionary::parse(many, {"many.mj1"});
     ADD_FAILURE() << "no error";
   } catch (const Error& error) {
     EXPECT_EQ(error.code(), Error::Code::too_many_phrases);
@@ -358,7 +358,7 @@ TEST(Library, WarningsNameTheFileTheLineAndTheText) {
   std::vector<std::string> lines = kOneSentence;
   lines.insert(lines.begin(), {"/xx1 ' 設定にない", "'" + std::string(238, 'c') + "'ccc", "-mn-3",
                                "/zz" + std::string(220, 'z')});
-  const Dictionary dictionary = Dictionary::parse(dictionary_file(lines), "w.mj1");
+  const Dictionary dictionary = Dictionary::parse(dictionary_file(lines), {"w.mj1"});
   const std::vector<Warning>& warnings = dictionary.warnings();
   ASSERT_EQ(warnings.size(), 3u);
   EXPECT_EQ(warnings[0].file, "w.mj1");

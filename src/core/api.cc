@@ -15,6 +15,7 @@
 #include "core/encoding.h"
 #include "core/length.h"
 #include "core/loader.h"
+#include "core/out_of_memory.h"
 #include "mojak/mojak.h"
 
 namespace mojak {
@@ -108,6 +109,17 @@ struct DictionaryData {
   mutable std::unique_ptr<const core::PhraseTexts> counted_;
 };
 
+// What the library's own code reads of a dictionary, which its users see only through its
+// members.
+struct DictionaryAccess {
+  /// The data of \a dictionary; Error moved_from when it was moved from.
+  static const DictionaryData& data(const Dictionary& dictionary) {
+    if (!dictionary.data_)
+      throw Error(Error::Code::moved_from, "the dictionary used was moved from");
+    return *dictionary.data_;
+  }
+};
+
 // A paragraph of a text of characters: each text appended and its number recorded, so that
 // its characters can be added up and the last paragraph rebuilt in Shift-JIS for its cut.
 struct CountingSink {
@@ -137,7 +149,7 @@ struct CountdownSink {
 
 struct ComposerState {
   ComposerState(Dictionary d, std::uint32_t seed)
-      : dictionary(std::move(d)), composition(dictionary.data().prepared, seed) {}
+      : dictionary(std::move(d)), composition(DictionaryAccess::data(dictionary).prepared, seed) {}
 
   // Each with all it calls inlined into it: the picks, the checks and the copies of a
   // sentence, which link-time optimisation would otherwise leave out of line.
@@ -161,7 +173,7 @@ struct ComposerState {
     bool& asked = converted_asked[index_of(encoding)];
     if (!ready && !asked && converted >= shift_jis.bytes()) {
       asked = true;
-      ready = dictionary.data().converted_texts(encoding);
+      ready = DictionaryAccess::data(dictionary).converted_texts(encoding);
     }
     return ready ? *ready : shift_jis;
   }
@@ -191,16 +203,28 @@ struct ComposerState {
 
 }  // namespace detail
 
-std::string_view version() { return MOJAK_VERSION; }
+std::string_view version() { return MOJAK_VERSION_STRING; }
 
 std::uint32_t clock_seed() { return seed_from_time(std::time(nullptr)); }
 
 namespace {
 
 std::string in_encoding(std::string_view text, Encoding encoding) {
-  std::string out;
-  detail::append_encoded(text, encoding, out);
-  return out;
+  return core::out_of_memory_as_error([&] {
+    std::string out;
+    detail::append_encoded(text, encoding, out);
+    return out;
+  });
+}
+
+const detail::DictionaryData& data_of(const Dictionary& dictionary) {
+  return detail::DictionaryAccess::data(dictionary);
+}
+
+// The state of \a composer's text; Error moved_from when it was moved from.
+detail::ComposerState& live(const std::unique_ptr<detail::ComposerState>& state) {
+  if (!state) throw Error(Error::Code::moved_from, "the composer used was moved from");
+  return *state;
 }
 
 std::string file_bytes(const std::string& path) {
@@ -218,9 +242,6 @@ std::string file_bytes(const std::string& path) {
 }
 
 }  // namespace
-
-Dictionary::Dictionary(std::shared_ptr<const detail::DictionaryData> data)
-    : data_(std::move(data)) {}
 
 namespace {
 
@@ -271,34 +292,40 @@ std::shared_ptr<detail::DictionaryData> load_data(core::ByteSource& source, cons
 
 }  // namespace
 
-Dictionary Dictionary::parse(std::string_view bytes, const std::string& name,
-                             DictionaryEncoding encoding) {
-  core::MemorySource source(bytes);
-  return Dictionary(load_data(source, name, encoding));
+Dictionary Dictionary::parse(std::string_view bytes, const ParseOptions& options) {
+  return core::out_of_memory_as_error(options.name, [&] {
+    core::MemorySource source(bytes);
+    return Dictionary(load_data(source, options.name, options.encoding));
+  });
 }
 
 Dictionary Dictionary::load(const std::string& path, DictionaryEncoding encoding) {
-  // Read as a stream: a pipe that stays open after the seventh section's end holds nothing up.
-  std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
-  if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
-  return Dictionary(load_data(*source, path, encoding));
+  return core::out_of_memory_as_error(path, [&] {
+    // Read as a stream: a pipe that stays open after the seventh section's end holds nothing
+    // up.
+    std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
+    if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+    return Dictionary(load_data(*source, path, encoding));
+  });
 }
 
 CheckReport check_dictionary(const std::string& path, DictionaryEncoding encoding) {
-  const std::string bytes = file_bytes(path);
-  core::MemorySource source(bytes);
-  core::DictionaryCheck check;
-  try {
-    check = core::check_dictionary(source, encoding);
-  } catch (const Error& error) {
-    throw Error(error.code(), error.message(), path, error.line());
-  }
-  CheckReport report;
-  for (core::CheckLine& c : check.problems)
-    report.problems.push_back({path, c.line, std::move(c.message)});
-  for (core::CheckLine& c : check.predicates)
-    report.predicates.push_back({path, c.line, std::move(c.message)});
-  return report;
+  return core::out_of_memory_as_error(path, [&] {
+    const std::string bytes = file_bytes(path);
+    core::MemorySource source(bytes);
+    core::DictionaryCheck check;
+    try {
+      check = core::check_dictionary(source, encoding);
+    } catch (const Error& error) {
+      throw Error(error.code(), error.message(), path, error.line());
+    }
+    CheckReport report;
+    for (core::CheckLine& c : check.problems)
+      report.problems.push_back({path, c.line, std::move(c.message)});
+    for (core::CheckLine& c : check.predicates)
+      report.predicates.push_back({path, c.line, std::move(c.message)});
+    return report;
+  });
 }
 
 std::string Dictionary::installed_path(std::string_view name) {
@@ -319,45 +346,57 @@ std::string Dictionary::installed_path(std::string_view name) {
   return std::string(MOJAK_DATA_DIR "/") + file;
 }
 
-Dictionary Dictionary::installed(std::string_view name) { return load(installed_path(name)); }
+Dictionary Dictionary::installed(std::string_view name) {
+  return core::out_of_memory_as_error([&] { return load(installed_path(name)); });
+}
 
-const std::string& Dictionary::name() const { return data_->name; }
-const std::vector<Warning>& Dictionary::warnings() const { return data_->warnings; }
-int Dictionary::phrase_count() const { return data_->prepared.dictionary.item_count; }
-int Dictionary::sentences_per_paragraph() const { return data_->prepared.settings.sn; }
+const std::string& Dictionary::name() const { return data_of(*this).name; }
+const std::vector<Warning>& Dictionary::warnings() const { return data_of(*this).warnings; }
+int Dictionary::phrase_count() const { return data_of(*this).prepared.dictionary.item_count; }
+int Dictionary::sentences_per_paragraph() const { return data_of(*this).prepared.settings.sn; }
 std::string Dictionary::full_stop(Encoding encoding) const {
-  return in_encoding(data_->prepared.settings.kt, encoding);
+  return in_encoding(data_of(*this).prepared.settings.kt, encoding);
 }
 std::string Dictionary::comma(Encoding encoding) const {
-  return in_encoding(data_->prepared.settings.tt, encoding);
+  return in_encoding(data_of(*this).prepared.settings.tt, encoding);
 }
 
 Composer::Composer(Dictionary dictionary, std::uint32_t seed)
-    : state_(std::make_unique<detail::ComposerState>(std::move(dictionary), seed)) {}
+    : state_(core::out_of_memory_as_error(
+          [&] { return std::make_unique<detail::ComposerState>(std::move(dictionary), seed); })) {}
 Composer::~Composer() = default;
 Composer::Composer(Composer&&) noexcept = default;
 Composer& Composer::operator=(Composer&&) noexcept = default;
 
 std::string Composer::sentence(Encoding encoding) {
-  core::TextBuffer text;
-  const core::PhraseTexts& texts = state_->texts_for(encoding);
-  core::BufferSink sink{text, texts};
-  state_->sentence(sink);
-  return state_->result(text.view(), texts, encoding);
+  detail::ComposerState& state = live(state_);
+  return core::out_of_memory_as_error([&] {
+    core::TextBuffer text;
+    const core::PhraseTexts& texts = state.texts_for(encoding);
+    core::BufferSink sink{text, texts};
+    state.sentence(sink);
+    return state.result(text.view(), texts, encoding);
+  });
 }
 
 std::string Composer::paragraph(Encoding encoding) {
-  core::TextBuffer text;
-  const core::PhraseTexts& texts = state_->texts_for(encoding);
-  core::BufferSink sink{text, texts};
-  state_->paragraph(sink);
-  return state_->result(text.view(), texts, encoding);
+  detail::ComposerState& state = live(state_);
+  return core::out_of_memory_as_error([&] {
+    core::TextBuffer text;
+    const core::PhraseTexts& texts = state.texts_for(encoding);
+    core::BufferSink sink{text, texts};
+    state.paragraph(sink);
+    return state.result(text.view(), texts, encoding);
+  });
 }
 
-const Dictionary& Composer::dictionary() const { return state_->dictionary; }
+const Dictionary& Composer::dictionary() const { return live(state_).dictionary; }
 
-void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
-             const std::function<void(std::string_view paragraph)>& paragraph) {
+namespace {
+
+void compose_paragraphs(const Dictionary& dictionary, Length length, std::uint32_t seed,
+                        Encoding encoding,
+                        const std::function<void(std::string_view paragraph)>& paragraph) {
   if (length.count() == 0)
     throw Error(Error::Code::invalid_argument, "a text's length must be at least 1");
   detail::ComposerState state(dictionary, seed);
@@ -393,7 +432,7 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
     case Length::Unit::chars: {
       const core::Settings& s = state.composition.settings;
       const core::PhraseTexts& shift_jis_texts = state.composition.texts;
-      const bool stand_alone = dictionary.data().texts_stand_alone;
+      const bool stand_alone = data_of(dictionary).texts_stand_alone;
       // A dictionary may compose nothing at all (every slot it can fill empty, and no full
       // stop); a long run of empty paragraphs shows it, where waiting would never end.
       constexpr int kEmptyParagraphLimit = 1000;
@@ -405,8 +444,9 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
         // The characters are added up text by text; texts that do not stand alone are only
         // counted whole, in Shift-JIS.
         const core::PhraseTexts& chosen = state.texts_for(encoding);
-        const core::PhraseTexts& texts =
-            stand_alone && &chosen == &shift_jis_texts ? dictionary.data().counted_texts() : chosen;
+        const core::PhraseTexts& texts = stand_alone && &chosen == &shift_jis_texts
+                                             ? data_of(dictionary).counted_texts()
+                                             : chosen;
         detail::CountingSink sink{text, texts, ids};
         state.paragraph(sink);
         const std::uint64_t count =
@@ -432,17 +472,27 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
   }
 }
 
+}  // namespace
+
+void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
+             const std::function<void(std::string_view paragraph)>& paragraph) {
+  core::out_of_memory_as_error(
+      [&] { compose_paragraphs(dictionary, length, seed, encoding, paragraph); });
+}
+
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
                     Encoding encoding) {
-  const std::string between = in_encoding("\n\n", encoding);
-  std::string text;
-  bool first = true;
-  compose(dictionary, length, seed, encoding, [&](std::string_view paragraph) {
-    if (!first) text += between;
-    first = false;
-    text.append(paragraph);
+  return core::out_of_memory_as_error([&] {
+    const std::string between = in_encoding("\n\n", encoding);
+    std::string text;
+    bool first = true;
+    compose_paragraphs(dictionary, length, seed, encoding, [&](std::string_view paragraph) {
+      if (!first) text += between;
+      first = false;
+      text.append(paragraph);
+    });
+    return text;
   });
-  return text;
 }
 
 }  // namespace mojak

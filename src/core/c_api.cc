@@ -197,8 +197,8 @@ mojak_code mojak_dictionary_parse(const char* bytes, size_t size, const char* na
   if ((!bytes && size > 0) || !dictionary || !valid(encoding))
     return invalid(error, "mojak_dictionary_parse takes bytes, a place and an encoding");
   return guarded(error, [&] {
-    made(mojak::Dictionary::parse({bytes ? bytes : "", size}, name ? name : "<bytes>",
-                                  dictionary_encoding(encoding)),
+    made(mojak::Dictionary::parse({bytes ? bytes : "", size},
+                                  {name ? name : "<bytes>", dictionary_encoding(encoding)}),
          dictionary);
   });
 }
