@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "console/run.h"
@@ -370,6 +371,99 @@ TEST(Library, WarningsNameTheFileTheLineAndTheText) {
   EXPECT_EQ(warnings[2].text, "/zz" + std::string(197, 'z'));
   // The refused lines changed nothing: the text is as without them.
   EXPECT_EQ(compose(dictionary, Length::sentences(1), 1), kSentence);
+}
+
+TEST(Library, ParseOptionsNameTheFileAndItsEncoding) {
+  // A UTF-8 file without the byte-order mark, read as UTF-8 because the options say so; its
+  // second line is a setting that is refused.
+  const std::string utf8 = "猫\n/zz1\n@\nが\n@\n@\n窓を閉める\n@\n@\n@\n@\n";
+  const Dictionary dictionary =
+      Dictionary::parse(utf8, {.name = "u.mj1", .encoding = DictionaryEncoding::utf8});
+  EXPECT_EQ(dictionary.name(), "u.mj1");
+  ASSERT_EQ(dictionary.warnings().size(), 1u);
+  EXPECT_EQ(dictionary.warnings()[0].file, "u.mj1");
+  EXPECT_EQ(dictionary.warnings()[0].line, 2);
+  EXPECT_EQ(dictionary.phrase_count(), 3);
+  // Unnamed, the bytes stand for themselves.
+  EXPECT_EQ(Dictionary::parse(dictionary_file(kOneSentence)).name(), "<bytes>");
+}
+
+// The trap of a name and an encoding given by position, and the dictionary's inner data, are
+// not part of the library's face.
+template <typename D>
+concept ParsesByPosition = requires {
+  D::parse(std::string_view(), std::string("x.mj1"), DictionaryEncoding::utf8);
+};
+template <typename D>
+concept ShowsItsData = requires(const D& d) {
+  d.data();
+};
+
+TEST(Library, TheHeaderShowsNoInnerPartsAndNoPositionalTrap) {
+  EXPECT_FALSE(ParsesByPosition<Dictionary>);
+  EXPECT_FALSE(ShowsItsData<Dictionary>);
+}
+
+TEST(Library, AnObjectMovedFromSaysSoFromEveryMember) {
+  Dictionary dictionary = Dictionary::parse(dictionary_file(kOneSentence));
+  Dictionary taken = std::move(dictionary);
+  Composer composer(taken, 5);
+  Composer moved = std::move(composer);
+  const std::string kDictionaryMoved = "the dictionary used was moved from";
+  const std::string kComposerMoved = "the composer used was moved from";
+  struct Use {
+    const char* name;
+    std::function<void()> call;
+    const std::string& message;
+  } uses[] = {
+      {"name", [&] { dictionary.name(); }, kDictionaryMoved},
+      {"warnings", [&] { dictionary.warnings(); }, kDictionaryMoved},
+      {"phrase_count", [&] { dictionary.phrase_count(); }, kDictionaryMoved},
+      {"sentences_per_paragraph", [&] { dictionary.sentences_per_paragraph(); }, kDictionaryMoved},
+      {"full_stop", [&] { dictionary.full_stop(); }, kDictionaryMoved},
+      {"comma", [&] { dictionary.comma(Encoding::shift_jis); }, kDictionaryMoved},
+      {"a composer of it",
+       [&] {
+         Composer{dictionary, 1};
+       },
+       kDictionaryMoved},
+      {"compose", [&] { compose(dictionary, Length::chars(3), 1); }, kDictionaryMoved},
+      {"compose by paragraphs",
+       [&] { compose(dictionary, Length::paragraphs(1), 1, Encoding::utf8, [](auto) {}); },
+       kDictionaryMoved},
+      {"sentence", [&] { composer.sentence(); }, kComposerMoved},
+      {"paragraph", [&] { composer.paragraph(Encoding::utf16); }, kComposerMoved},
+      {"dictionary", [&] { composer.dictionary(); }, kComposerMoved},
+  };
+  for (const Use& use : uses) {
+    SCOPED_TRACE(use.name);
+    try {
+      use.call();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.code(), Error::Code::moved_from);
+      EXPECT_EQ(error.what(), use.message);
+    }
+  }
+  // What they were moved into works on; the husks may be copied, assigned and destroyed.
+  EXPECT_EQ(moved.sentence(), kSentence);
+  EXPECT_EQ(moved.dictionary().phrase_count(), taken.phrase_count());
+  Dictionary copy = dictionary;
+  EXPECT_THROW(copy.name(), Error);
+  copy = taken;
+  dictionary = copy;
+  EXPECT_EQ(dictionary.full_stop(), "。");
+  composer = std::move(moved);
+  EXPECT_EQ(composer.sentence(), kSentence);
+}
+
+TEST(Library, TheVersionMacrosAreTheLibrarysVersion) {
+  EXPECT_EQ(version(), MOJAK_VERSION_STRING);
+  EXPECT_EQ(version(), MOJAK_PROJECT_VERSION);  // project(VERSION) in CMakeLists.txt
+  // 1.60: no patch number, which counts as 0.
+  EXPECT_EQ(std::to_string(MOJAK_VERSION_MAJOR) + "." + std::to_string(MOJAK_VERSION_MINOR),
+            version());
+  EXPECT_EQ(MOJAK_VERSION_PATCH, 0);
 }
 
 TEST(Library, TheInstalledDictionaryIsNamedWithItsExtension) {

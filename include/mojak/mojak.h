@@ -2,9 +2,10 @@
 // This is the library's whole public face: a dictionary, a composer, a few verbs, one error type.
 #pragma once
 
+// The header is C++17; under an older standard the error below is the only one told.
 #if __cplusplus < 201703L
 #error "mojak.h needs C++17 or later: compile with -std=c++17 (or a later standard)"
-#endif
+#else
 
 #include <mojak/export.h>
 #include <mojak/version.h>
@@ -252,3 +253,5 @@ struct WrapOptions {
 MOJAK_EXPORT std::vector<std::string> wrap(std::string_view paragraph, const WrapOptions& options);
 
 }  // namespace mojak
+
+#endif  // C++17
