@@ -56,6 +56,11 @@ main=$source/tests/consumer/main.cc
 c++ -o "$scratch/with-rpath" "$main" $(pkg-config --cflags --libs mojak) \
   -Wl,-rpath,"$(pkg-config --variable=libdir mojak)"
 expect_paragraph "$scratch/with-rpath"
+# An error thrown in libmojak.so is caught in the program as mojak::Error.
+status=0
+got=$("$scratch/with-rpath" /nonexistent/words.mj1 2>&1) || status=$?
+[[ $status == 1 && $got == "/nonexistent/words.mj1: No such file or directory" ]] ||
+  fail "a missing file gives status $status: $got"
 # shellcheck disable=SC2046
 c++ -o "$scratch/with-library-path" "$main" $(pkg-config --cflags --libs mojak)
 expect_paragraph "$scratch/with-library-path" LD_LIBRARY_PATH="$libdir"
