@@ -2,7 +2,7 @@
 // This is the library's whole public face: a dictionary, a composer, a few verbs, one error type.
 #pragma once
 
-// The header is C++17; under an older standard the error below is the only one told.
+// The header is C++17; under an older standard the error below is the only one it gives.
 #if __cplusplus < 201703L
 #error "mojak.h needs C++17 or later: compile with -std=c++17 (or a later standard)"
 #else
@@ -59,8 +59,8 @@ enum class DictionaryEncoding { automatic, utf8, shift_jis };
 
 /// The one exception the library throws: memory that runs out is out_of_memory too, with the
 /// file being read when one is. what() reads "FILE:LINE: message" (or "FILE: message" when no
-/// line is concerned, or the bare message when no file is). An exception that a function given
-/// to the library throws (the paragraph callback of compose()) leaves the call as it is.
+/// line is concerned, or the bare message when no file is). An exception that the paragraph
+/// callback of compose() throws leaves the call as it is (std::bad_alloc as out_of_memory).
 class MOJAK_EXPORT Error : public std::runtime_error {
  public:
   enum class Code {
