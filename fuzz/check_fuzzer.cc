@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const mojak::core::DictionaryCheck found = mojak::core::check_dictionary(source, encoding);
   bool loads = true;
   try {
-    mojak::Dictionary::parse(bytes, "fuzz.mj1", encoding);
+    mojak::Dictionary::parse(bytes, {"fuzz.mj1", encoding});
   } catch (const mojak::Error&) {
     loads = false;
   }

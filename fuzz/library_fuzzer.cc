@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool indent = data[2] >= 128;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 3, size - 3);
   try {
-    const mojak::Dictionary d = mojak::Dictionary::parse(bytes, "fuzz.mj1");
+    const mojak::Dictionary d = mojak::Dictionary::parse(bytes, {"fuzz.mj1"});
     // A dictionary may ask for 32000 sentences of 100 clauses a paragraph: too slow to fuzz.
     if (d.sentences_per_paragraph() > 20) return 0;
     const std::vector<std::string> sjis = paragraphs(d, chars, mojak::Encoding::shift_jis);

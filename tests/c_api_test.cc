@@ -83,7 +83,7 @@ TEST(CInterface, ComposesWhatTheLibraryComposes) {
   const std::string bytes = read_file(MOJAK_SHIPPED_DICTIONARY);
   const Owned<mojak_dictionary> dictionary = parsed(bytes);
   ASSERT_TRUE(dictionary);
-  const Dictionary same = Dictionary::parse(bytes, "w.mj1");
+  const Dictionary same = Dictionary::parse(bytes, {"w.mj1"});
   EXPECT_EQ(mojak_dictionary_phrase_count(dictionary.get()), same.phrase_count());
   EXPECT_EQ(mojak_dictionary_sentences_per_paragraph(dictionary.get()),
             same.sentences_per_paragraph());
@@ -352,7 +352,7 @@ TEST(CInterface, ChecksAFileOrItsBytes) {
                               &made, nullptr),
             MOJAK_OK);
   const Owned<mojak_check> check(made);
-  const CheckReport report = check_dictionary_bytes(shipped, "s.mj1");
+  const CheckReport report = check_dictionary_bytes(shipped, {"s.mj1"});
   ASSERT_FALSE(report.predicates.empty());
   ASSERT_EQ(mojak_check_predicate_count(check.get()), report.predicates.size());
   EXPECT_EQ(mojak_check_problem_count(check.get()), 0u);

@@ -89,6 +89,7 @@ expected_dev=("$lib"/cmake/mojak/mojakConfig.cmake "$lib"/cmake/mojak/mojakConfi
 for header in "$source"/include/mojak/*; do
   expected_dev+=("usr/include/mojak/$(basename "$header")")
 done
+expected_dev+=(usr/include/mojak/version.h)  # made by the build from the project's version
 python_dir=usr/lib/python3/dist-packages/mojak
 expected_python=("$python_dir/__init__.py" "$python_dir/__init__.pyi" "$python_dir/py.typed"
   "$python_dir/$(basename "$extension")"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -63,7 +64,7 @@ TEST(Library, TheSeedGivesTheConsoleProgramsText) {
       {"filtered", dictionary_file(kFilteredLines), 4},
   };
   for (const Case& c : cases) {
-    const Dictionary dictionary = Dictionary::parse(c.dictionary, "dict.mj1");
+    const Dictionary dictionary = Dictionary::parse(c.dictionary, {"dict.mj1"});
     for (std::uint32_t seed : {0u, 1u, 64056u, 65535u}) {
       SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
       const std::vector<std::string> expected =
@@ -319,7 +320,7 @@ TEST(Library, ErrorsNameTheFileAndTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     try {
-      Dictionary::parse(c.bytes, "short.mj1");
+      Dictionary::parse(c.bytes, {"short.mj1"});
       ADD_FAILURE() << "no error";
     } catch (const Error& error) {
       EXPECT_EQ(error.code(), c.code);
@@ -331,7 +332,7 @@ TEST(Library, ErrorsNameTheFileAndTheLine) {
   std::string many;
   for (int i = 0; i < 2500; ++i) many += "p\r\n";
   try {
-    Dictionary::parse(many, "many.mj1");
+    Dictionary::parse(many, {"many.mj1"});
     ADD_FAILURE() << "no error";
   } catch (const Error& error) {
     EXPECT_EQ(error.code(), Error::Code::too_many_phrases);
@@ -361,7 +362,7 @@ TEST(Library, WarningsNameTheFileTheLineAndTheText) {
   std::vector<std::string> lines = kOneSentence;
   lines.insert(lines.begin(), {"/xx1 ' 設定にない", "'" + std::string(238, 'c') + "'ccc", "-mn-3",
                                "/zz" + std::string(220, 'z')});
-  const Dictionary dictionary = Dictionary::parse(dictionary_file(lines), "w.mj1");
+  const Dictionary dictionary = Dictionary::parse(dictionary_file(lines), {"w.mj1"});
   const std::vector<Warning>& warnings = dictionary.warnings();
   ASSERT_EQ(warnings.size(), 3u);
   EXPECT_EQ(warnings[0].file, "w.mj1");
@@ -373,6 +374,99 @@ TEST(Library, WarningsNameTheFileTheLineAndTheText) {
   EXPECT_EQ(warnings[2].text, "/zz" + std::string(197, 'z'));
   // The refused lines changed nothing: the text is as without them.
   EXPECT_EQ(compose(dictionary, Length::sentences(1), 1), kSentence);
+}
+
+TEST(Library, ParseOptionsNameTheFileAndItsEncoding) {
+  // A UTF-8 file without the byte-order mark, read as UTF-8 because the options say so; its
+  // second line is a setting that is refused.
+  const std::string utf8 = "猫\n/zz1\n@\nが\n@\n@\n窓を閉める\n@\n@\n@\n@\n";
+  const Dictionary dictionary =
+      Dictionary::parse(utf8, {.name = "u.mj1", .encoding = DictionaryEncoding::utf8});
+  EXPECT_EQ(dictionary.name(), "u.mj1");
+  ASSERT_EQ(dictionary.warnings().size(), 1u);
+  EXPECT_EQ(dictionary.warnings()[0].file, "u.mj1");
+  EXPECT_EQ(dictionary.warnings()[0].line, 2);
+  EXPECT_EQ(dictionary.phrase_count(), 3);
+  // Unnamed, the bytes stand for themselves.
+  EXPECT_EQ(Dictionary::parse(dictionary_file(kOneSentence)).name(), "<bytes>");
+}
+
+// The trap of a name and an encoding given by position, and the dictionary's inner data, are
+// not part of the library's face.
+template <typename D>
+concept ParsesByPosition = requires {
+  D::parse(std::string_view(), std::string("x.mj1"), DictionaryEncoding::utf8);
+};
+template <typename D>
+concept ShowsItsData = requires(const D& d) {
+  d.data();
+};
+
+TEST(Library, TheHeaderShowsNoInnerPartsAndNoPositionalTrap) {
+  EXPECT_FALSE(ParsesByPosition<Dictionary>);
+  EXPECT_FALSE(ShowsItsData<Dictionary>);
+}
+
+TEST(Library, AnObjectMovedFromSaysSoFromEveryMember) {
+  Dictionary dictionary = Dictionary::parse(dictionary_file(kOneSentence));
+  Dictionary taken = std::move(dictionary);
+  Composer composer(taken, 5);
+  Composer moved = std::move(composer);
+  const std::string kDictionaryMoved = "the dictionary used was moved from";
+  const std::string kComposerMoved = "the composer used was moved from";
+  struct Use {
+    const char* name;
+    std::function<void()> call;
+    const std::string& message;
+  } uses[] = {
+      {"name", [&] { dictionary.name(); }, kDictionaryMoved},
+      {"warnings", [&] { dictionary.warnings(); }, kDictionaryMoved},
+      {"phrase_count", [&] { dictionary.phrase_count(); }, kDictionaryMoved},
+      {"sentences_per_paragraph", [&] { dictionary.sentences_per_paragraph(); }, kDictionaryMoved},
+      {"full_stop", [&] { dictionary.full_stop(); }, kDictionaryMoved},
+      {"comma", [&] { dictionary.comma(Encoding::shift_jis); }, kDictionaryMoved},
+      {"a composer of it",
+       [&] {
+         Composer{dictionary, 1};
+       },
+       kDictionaryMoved},
+      {"compose", [&] { compose(dictionary, Length::chars(3), 1); }, kDictionaryMoved},
+      {"compose by paragraphs",
+       [&] { compose(dictionary, Length::paragraphs(1), 1, Encoding::utf8, [](auto) {}); },
+       kDictionaryMoved},
+      {"sentence", [&] { composer.sentence(); }, kComposerMoved},
+      {"paragraph", [&] { composer.paragraph(Encoding::utf16); }, kComposerMoved},
+      {"dictionary", [&] { composer.dictionary(); }, kComposerMoved},
+  };
+  for (const Use& use : uses) {
+    SCOPED_TRACE(use.name);
+    try {
+      use.call();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.code(), Error::Code::moved_from);
+      EXPECT_EQ(error.what(), use.message);
+    }
+  }
+  // What they were moved into works on; the husks may be copied, assigned and destroyed.
+  EXPECT_EQ(moved.sentence(), kSentence);
+  EXPECT_EQ(moved.dictionary().phrase_count(), taken.phrase_count());
+  Dictionary copy = dictionary;
+  EXPECT_THROW(copy.name(), Error);
+  copy = taken;
+  dictionary = copy;
+  EXPECT_EQ(dictionary.full_stop(), "。");
+  composer = std::move(moved);
+  EXPECT_EQ(composer.sentence(), kSentence);
+}
+
+TEST(Library, TheVersionMacrosAreTheLibrarysVersion) {
+  EXPECT_EQ(version(), MOJAK_VERSION_STRING);
+  EXPECT_EQ(version(), MOJAK_PROJECT_VERSION);  // project(VERSION) in CMakeLists.txt
+  // 1.60: no patch number, which counts as 0.
+  EXPECT_EQ(std::to_string(MOJAK_VERSION_MAJOR) + "." + std::to_string(MOJAK_VERSION_MINOR),
+            version());
+  EXPECT_EQ(MOJAK_VERSION_PATCH, 0);
 }
 
 TEST(Library, TheInstalledDictionaryIsNamedWithItsExtension) {

@@ -617,7 +617,7 @@ TEST_F(MojakText, ReportsADictionaryItCannotLoad) {
   put_file("bytes.mj1", "\xef\xbb\xbf猫\n\xff\n");
   const auto parse_error = [](const std::string& bytes, const std::string& name) {
     try {
-      Dictionary::parse(bytes, name);
+      Dictionary::parse(bytes, {name});
     } catch (const Error& e) {
       return std::string(e.what());
     }

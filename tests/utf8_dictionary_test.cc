@@ -298,7 +298,7 @@ TEST(Utf8Dictionary, ALineThatCannotBeConvertedEndsTheLoad) {
     }
     // The library.
     try {
-      Dictionary::parse(c.bytes, "bad.mj1", c.encoding);
+      Dictionary::parse(c.bytes, {.name = "bad.mj1", .encoding = c.encoding});
       ADD_FAILURE() << "parses";
     } catch (const Error& e) {
       EXPECT_EQ(e.code(), c.code);

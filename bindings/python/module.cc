@@ -428,7 +428,7 @@ PYBIND11_MODULE(_mojak, module) {
         const std::string data(bytes);
         const std::string shown(name);
         const py::gil_scoped_release unlocked;
-        return mojak::Dictionary::parse(data, shown, encoding);
+        return mojak::Dictionary::parse(data, {shown, encoding});
       },
       py::arg("bytes"), py::arg("name"), py::arg("encoding"));
 

@@ -2,12 +2,21 @@
 // This is the library's whole public face: a dictionary, a composer, a few verbs, one error type.
 #pragma once
 
+// The header is C++17; under an older standard the error below is the only one it gives.
+#if __cplusplus < 201703L
+#error "mojak.h needs C++17 or later: compile with -std=c++17 (or a later standard)"
+#else
+
+#include <mojak/export.h>
+#include <mojak/version.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mojak {
@@ -16,10 +25,11 @@ namespace detail {
 struct DictionaryData;
 struct ComposerState;
 struct ParagraphsState;
+struct DictionaryAccess;
 }  // namespace detail
 
 /// The library's version, as the programs print it ("1.60").
-std::string_view version();
+MOJAK_EXPORT std::string_view version();
 
 /// The name of the dictionary read when none is given, without its extension.
 inline constexpr std::string_view kDefaultDictionaryName = "mojak";
@@ -32,7 +42,7 @@ constexpr std::uint32_t seed_from_time(std::int64_t seconds) {
   return static_cast<std::uint32_t>(seconds & 0xffff);
 }
 /// The seed that the clock gives now; every face that is given no seed takes this one.
-std::uint32_t clock_seed();
+MOJAK_EXPORT std::uint32_t clock_seed();
 
 /// How text is handed back. A dictionary is Shift-JIS (code page 932); UTF-8 and UTF-16 are
 /// converted from it, each byte sequence that forms no character becoming U+FFFD. utf16 gives
@@ -48,15 +58,17 @@ enum class Encoding { utf8, shift_jis, utf16 };
 /// end the load. shift_jis reads every file as it is, a mark included.
 enum class DictionaryEncoding { automatic, utf8, shift_jis };
 
-/// The one exception the library throws. what() reads "FILE:LINE: message" (or "FILE: message"
-/// when no line is concerned, or the bare message when no file is).
-class Error : public std::runtime_error {
+/// The one exception the library throws: memory that runs out is out_of_memory too, with the
+/// file being read when one is. what() reads "FILE:LINE: message" (or "FILE: message" when no
+/// line is concerned, or the bare message when no file is). An exception that the paragraph
+/// callback of compose() throws leaves the call as it is (std::bad_alloc as out_of_memory).
+class MOJAK_EXPORT Error : public std::runtime_error {
  public:
   enum class Code {
     cannot_read,           // the file cannot be opened or read
     too_few_sections,      // the dictionary ends before its seventh section is closed
     too_many_phrases,      // the dictionary holds more than 2499 phrases
-    out_of_memory,         // the phrases do not fit in memory
+    out_of_memory,         // memory ran out (the phrases of a file, or a text, do not fit)
     invalid_argument,      // a value given to a call is out of its range
     not_shift_jis,         // a UTF-8 dictionary holds a character that Shift-JIS cannot hold
     invalid_utf8,          // a UTF-8 dictionary holds bytes that form no UTF-8 character
@@ -117,24 +129,30 @@ struct CheckReport {
 
 /// Reads the dictionary file \a path as load() does, and reports what in it a writer should see
 /// to; throws Error only when the file cannot be read (cannot_read).
-CheckReport check_dictionary(const std::string& path,
-                             DictionaryEncoding encoding = DictionaryEncoding::automatic);
-/// Checks the bytes of a dictionary file as check_dictionary() checks a file; \a name stands
-/// for the file in the findings.
-CheckReport check_dictionary_bytes(std::string_view bytes, const std::string& name = "<bytes>",
-                                   DictionaryEncoding encoding = DictionaryEncoding::automatic);
+/// How Dictionary::parse() and check_dictionary_bytes() read the bytes of a file.
+struct ParseOptions {
+  /// What stands for the file in warnings, errors and findings.
+  std::string name = "<bytes>";
+  DictionaryEncoding encoding = DictionaryEncoding::automatic;
+};
+
+MOJAK_EXPORT CheckReport check_dictionary(
+    const std::string& path, DictionaryEncoding encoding = DictionaryEncoding::automatic);
+/// Checks the bytes of a dictionary file as check_dictionary() checks a file.
+MOJAK_EXPORT CheckReport check_dictionary_bytes(std::string_view bytes,
+                                                const ParseOptions& options = {});
 
 /// A loaded dictionary. It never changes once loaded; copies share it, and several composers
-/// may use one dictionary side by side.
-class Dictionary {
+/// may use one dictionary side by side. A dictionary moved from holds nothing: every member
+/// used on it, and a Composer or compose() given it, throws Error moved_from; it may still be
+/// destroyed, copied, or assigned a dictionary.
+class MOJAK_EXPORT Dictionary {
  public:
   /// Reads the dictionary file \a path.
   static Dictionary load(const std::string& path,
                          DictionaryEncoding encoding = DictionaryEncoding::automatic);
-  /// Reads a dictionary from the bytes of a file; \a name stands for the file in warnings and
-  /// errors.
-  static Dictionary parse(std::string_view bytes, const std::string& name = "<bytes>",
-                          DictionaryEncoding encoding = DictionaryEncoding::automatic);
+  /// Reads a dictionary from the bytes of a file, as \a options say.
+  static Dictionary parse(std::string_view bytes, const ParseOptions& options = {});
   /// The dictionary installed with the library under \a name (".mj1" is added).
   static Dictionary installed(std::string_view name = "mojak");
   /// Where the dictionary installed under \a name is (".mj1" is added).
@@ -165,10 +183,10 @@ class Dictionary {
   std::string full_stop(Encoding encoding = Encoding::utf8) const;
   std::string comma(Encoding encoding = Encoding::utf8) const;
 
-  const detail::DictionaryData& data() const { return *data_; }
-
  private:
-  explicit Dictionary(std::shared_ptr<const detail::DictionaryData> data);
+  friend struct detail::DictionaryAccess;  // the library's own code reads the data
+  explicit Dictionary(std::shared_ptr<const detail::DictionaryData> data)
+      : data_(std::move(data)) {}
   std::shared_ptr<const detail::DictionaryData> data_;
 };
 
@@ -176,7 +194,9 @@ class Dictionary {
 /// the random generator, what keeps recently used phrases out, and what the filters remember.
 /// The seed S gives the text that the console program writes into its file when the low 16 bits
 /// of the clock are S (S below 65536); a larger S sets the generator's whole 32-bit state.
-class Composer {
+/// A composer moved from holds nothing: every member used on it throws Error moved_from; it may
+/// still be destroyed or assigned a composer.
+class MOJAK_EXPORT Composer {
  public:
   Composer(Dictionary dictionary, std::uint32_t seed);
   ~Composer();
@@ -194,7 +214,7 @@ class Composer {
 };
 
 /// How long a text is: a number of paragraphs, of sentences, or of characters.
-class Length {
+class MOJAK_EXPORT Length {
  public:
   enum class Unit { paragraphs, sentences, chars };
   /// \a count paragraphs, each as long as the dictionary makes one.
@@ -216,17 +236,18 @@ class Length {
 
 /// Hands each paragraph of a text of \a length to \a paragraph as soon as it is composed. The
 /// count of \a length must be at least 1.
-void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
-             const std::function<void(std::string_view paragraph)>& paragraph);
+MOJAK_EXPORT void compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
+                          Encoding encoding,
+                          const std::function<void(std::string_view paragraph)>& paragraph);
 /// The whole text: its paragraphs with an empty line between them ("\n\n", in \a encoding), no
 /// final line feed.
-std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
-                    Encoding encoding = Encoding::utf8);
+MOJAK_EXPORT std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
+                                 Encoding encoding = Encoding::utf8);
 
 /// The paragraphs of the text that compose() makes of the same choices, one at a time as they
 /// are asked for, so that a text of any length needs the memory of one paragraph. The count of
-/// \a length must be at least 1.
-class Paragraphs {
+/// \a length must be at least 1. A Paragraphs moved from throws Error moved_from when used.
+class MOJAK_EXPORT Paragraphs {
  public:
   Paragraphs(Dictionary dictionary, Length length, std::uint32_t seed,
              Encoding encoding = Encoding::utf8);
@@ -260,6 +281,8 @@ struct WrapOptions {
 /// The lines joined give back the paragraph (with the indent in front); an empty paragraph gives
 /// no lines, or the indent alone. A width below 1 is Error invalid_argument, UTF-16 Error
 /// unsupported_encoding.
-std::vector<std::string> wrap(std::string_view paragraph, const WrapOptions& options);
+MOJAK_EXPORT std::vector<std::string> wrap(std::string_view paragraph, const WrapOptions& options);
 
 }  // namespace mojak
+
+#endif  // C++17

@@ -9,6 +9,8 @@
 #ifndef MOJAK_MOJAK_C_H
 #define MOJAK_MOJAK_C_H
 
+#include <mojak/export.h>
+#include <mojak/version.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -57,96 +59,96 @@ typedef struct mojak_text mojak_text;
 /* --- Facts --------------------------------------------------------------------------------- */
 
 /* The library's version, as the programs print it ("1.60"). */
-const char* mojak_version(void);
+MOJAK_EXPORT const char* mojak_version(void);
 /* The name of the dictionary read when none is given ("mojak"), and the extension that a
  * dictionary's name without a dot gets (".mj1"). */
-const char* mojak_default_dictionary_name(void);
-const char* mojak_dictionary_extension(void);
+MOJAK_EXPORT const char* mojak_default_dictionary_name(void);
+MOJAK_EXPORT const char* mojak_dictionary_extension(void);
 /* The seed that the clock gives now, and the one it gives at \a seconds since 1970. */
-uint32_t mojak_clock_seed(void);
-uint32_t mojak_seed_from_time(int64_t seconds);
+MOJAK_EXPORT uint32_t mojak_clock_seed(void);
+MOJAK_EXPORT uint32_t mojak_seed_from_time(int64_t seconds);
 /* The name of \a unit ("paragraphs", "sentences", "chars"); NULL for a value that is no unit,
  * so that a caller can list them all. */
-const char* mojak_unit_name(int unit);
+MOJAK_EXPORT const char* mojak_unit_name(int unit);
 /* The name of \a encoding, as a TextDecoder takes it ("utf-8", "shift_jis", "utf-16le"), and
  * that of \a encoding of a dictionary file ("automatic", "utf-8", "shift_jis"); NULL for a value
  * that is none. */
-const char* mojak_encoding_name(int encoding);
-const char* mojak_dictionary_encoding_name(int encoding);
+MOJAK_EXPORT const char* mojak_encoding_name(int encoding);
+MOJAK_EXPORT const char* mojak_dictionary_encoding_name(int encoding);
 
 /* --- Errors -------------------------------------------------------------------------------- */
 
-mojak_code mojak_error_code(const mojak_error* error);
+MOJAK_EXPORT mojak_code mojak_error_code(const mojak_error* error);
 /* The file concerned, or "" when none is. */
-const char* mojak_error_file(const mojak_error* error);
+MOJAK_EXPORT const char* mojak_error_file(const mojak_error* error);
 /* The line of the file concerned, from 1; 0 when none is. */
-int mojak_error_line(const mojak_error* error);
+MOJAK_EXPORT int mojak_error_line(const mojak_error* error);
 /* The message alone, without the file and line. */
-const char* mojak_error_message(const mojak_error* error);
+MOJAK_EXPORT const char* mojak_error_message(const mojak_error* error);
 /* The whole text: "FILE:LINE: message", "FILE: message" or the bare message. */
-const char* mojak_error_text(const mojak_error* error);
-void mojak_error_free(mojak_error* error);
+MOJAK_EXPORT const char* mojak_error_text(const mojak_error* error);
+MOJAK_EXPORT void mojak_error_free(mojak_error* error);
 
 /* --- Texts --------------------------------------------------------------------------------- */
 
 /* A new, empty text, or NULL when memory runs out. */
-mojak_text* mojak_text_new(void);
-void mojak_text_free(mojak_text* text);
+MOJAK_EXPORT mojak_text* mojak_text_new(void);
+MOJAK_EXPORT void mojak_text_free(mojak_text* text);
 /* The bytes of \a text, followed by a NUL that is not counted; valid until it changes or is
  * freed. */
-const char* mojak_text_data(const mojak_text* text);
-size_t mojak_text_size(const mojak_text* text);
+MOJAK_EXPORT const char* mojak_text_data(const mojak_text* text);
+MOJAK_EXPORT size_t mojak_text_size(const mojak_text* text);
 
 /* --- Dictionaries -------------------------------------------------------------------------- */
 
 /* Reads the dictionary file \a path into *\a dictionary. */
-mojak_code mojak_dictionary_load(const char* path, mojak_dictionary_encoding encoding,
-                                 mojak_dictionary** dictionary, mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_dictionary_load(const char* path, mojak_dictionary_encoding encoding,
+                                              mojak_dictionary** dictionary, mojak_error** error);
 /* Reads a dictionary from the \a size bytes of a file at \a bytes; \a name stands for the file
  * in warnings and errors. */
-mojak_code mojak_dictionary_parse(const char* bytes, size_t size, const char* name,
-                                  mojak_dictionary_encoding encoding, mojak_dictionary** dictionary,
-                                  mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_dictionary_parse(const char* bytes, size_t size, const char* name,
+                                               mojak_dictionary_encoding encoding,
+                                               mojak_dictionary** dictionary, mojak_error** error);
 /* The dictionary installed with the library under \a name (NULL: the default one). */
-mojak_code mojak_dictionary_installed(const char* name, mojak_dictionary** dictionary,
-                                      mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_dictionary_installed(const char* name, mojak_dictionary** dictionary,
+                                                   mojak_error** error);
 /* A dictionary may be freed while composers made from it live on: they hold what they use. */
-void mojak_dictionary_free(mojak_dictionary* dictionary);
+MOJAK_EXPORT void mojak_dictionary_free(mojak_dictionary* dictionary);
 /* Phrases in all seven sections. */
-int mojak_dictionary_phrase_count(const mojak_dictionary* dictionary);
+MOJAK_EXPORT int mojak_dictionary_phrase_count(const mojak_dictionary* dictionary);
 /* Sentences in a paragraph, as the dictionary sets it. */
-int mojak_dictionary_sentences_per_paragraph(const mojak_dictionary* dictionary);
+MOJAK_EXPORT int mojak_dictionary_sentences_per_paragraph(const mojak_dictionary* dictionary);
 /* The setting lines of the dictionary that could not be applied. */
-size_t mojak_dictionary_warning_count(const mojak_dictionary* dictionary);
+MOJAK_EXPORT size_t mojak_dictionary_warning_count(const mojak_dictionary* dictionary);
 /* The line (from 1) of the warning \a i; the line as written, in UTF-8, is at *\a text, *\a size
  * bytes, as long as the dictionary lives. An \a i from the count on gives line 0 and no text. */
-int mojak_dictionary_warning(const mojak_dictionary* dictionary, size_t i, const char** text,
-                             size_t* size);
+MOJAK_EXPORT int mojak_dictionary_warning(const mojak_dictionary* dictionary, size_t i,
+                                          const char** text, size_t* size);
 
 /* --- Composing ----------------------------------------------------------------------------- */
 
 /* A composer over \a dictionary from \a seed, as mojak::Composer. */
-mojak_code mojak_composer_new(const mojak_dictionary* dictionary, uint32_t seed,
-                              mojak_composer** composer, mojak_error** error);
-void mojak_composer_free(mojak_composer* composer);
+MOJAK_EXPORT mojak_code mojak_composer_new(const mojak_dictionary* dictionary, uint32_t seed,
+                                           mojak_composer** composer, mojak_error** error);
+MOJAK_EXPORT void mojak_composer_free(mojak_composer* composer);
 /* The next sentence, or the next paragraph, of \a composer into \a text (replacing what it
  * held). */
-mojak_code mojak_composer_sentence(mojak_composer* composer, mojak_encoding encoding,
-                                   mojak_text* text, mojak_error** error);
-mojak_code mojak_composer_paragraph(mojak_composer* composer, mojak_encoding encoding,
-                                    mojak_text* text, mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_composer_sentence(mojak_composer* composer, mojak_encoding encoding,
+                                                mojak_text* text, mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_composer_paragraph(mojak_composer* composer, mojak_encoding encoding,
+                                                 mojak_text* text, mojak_error** error);
 
 /* The whole text of \a count units (at least 1) from \a seed into \a text, its paragraphs with
  * an empty line between them and no final line feed, as mojak::compose makes it. */
-mojak_code mojak_compose(const mojak_dictionary* dictionary, mojak_unit unit, uint64_t count,
-                         uint32_t seed, mojak_encoding encoding, mojak_text* text,
-                         mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_compose(const mojak_dictionary* dictionary, mojak_unit unit,
+                                      uint64_t count, uint32_t seed, mojak_encoding encoding,
+                                      mojak_text* text, mojak_error** error);
 
 /* --- Names of codes ------------------------------------------------------------------------ */
 
 /* The name of \a code, as mojak::Error::Code names it ("ok" for MOJAK_OK, "cannot_read", ...,
  * "moved_from"); NULL for a value that is no code, so that a caller can list them all. */
-const char* mojak_code_name(int code);
+MOJAK_EXPORT const char* mojak_code_name(int code);
 
 /* --- Paragraphs one at a time -------------------------------------------------------------- */
 
@@ -155,15 +157,15 @@ typedef struct mojak_paragraphs mojak_paragraphs;
 /* The paragraphs of the text that mojak_compose makes of the same choices, handed out one at a
  * time in \a encoding, as mojak::Paragraphs: a text of any length in the memory of one
  * paragraph. */
-mojak_code mojak_paragraphs_new(const mojak_dictionary* dictionary, mojak_unit unit, uint64_t count,
-                                uint32_t seed, mojak_encoding encoding,
-                                mojak_paragraphs** paragraphs, mojak_error** error);
-void mojak_paragraphs_free(mojak_paragraphs* paragraphs);
+MOJAK_EXPORT mojak_code mojak_paragraphs_new(const mojak_dictionary* dictionary, mojak_unit unit,
+                                             uint64_t count, uint32_t seed, mojak_encoding encoding,
+                                             mojak_paragraphs** paragraphs, mojak_error** error);
+MOJAK_EXPORT void mojak_paragraphs_free(mojak_paragraphs* paragraphs);
 /* 1 once the last paragraph has been handed out, else 0. */
-int mojak_paragraphs_done(const mojak_paragraphs* paragraphs);
+MOJAK_EXPORT int mojak_paragraphs_done(const mojak_paragraphs* paragraphs);
 /* The next paragraph into \a text (replacing what it held); an empty text once done. */
-mojak_code mojak_paragraphs_next(mojak_paragraphs* paragraphs, mojak_text* text,
-                                 mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_paragraphs_next(mojak_paragraphs* paragraphs, mojak_text* text,
+                                              mojak_error** error);
 
 /* --- Lines --------------------------------------------------------------------------------- */
 
@@ -172,35 +174,38 @@ typedef struct mojak_lines mojak_lines;
 /* The lines of the \a size bytes of \a paragraph (UTF-8 or Shift-JIS, as \a encoding says)
  * broken at \a width full-width characters by the Japanese rules, an ideographic space first
  * when \a indent is not 0, as mojak::wrap. */
-mojak_code mojak_wrap(const char* paragraph, size_t size, int width, int indent,
-                      mojak_encoding encoding, mojak_lines** lines, mojak_error** error);
-void mojak_lines_free(mojak_lines* lines);
-size_t mojak_lines_count(const mojak_lines* lines);
+MOJAK_EXPORT mojak_code mojak_wrap(const char* paragraph, size_t size, int width, int indent,
+                                   mojak_encoding encoding, mojak_lines** lines,
+                                   mojak_error** error);
+MOJAK_EXPORT void mojak_lines_free(mojak_lines* lines);
+MOJAK_EXPORT size_t mojak_lines_count(const mojak_lines* lines);
 /* The bytes of line \a i, *\a size of them and a NUL after them, as long as the lines live;
  * an \a i from the count on gives "". */
-const char* mojak_lines_line(const mojak_lines* lines, size_t i, size_t* size);
+MOJAK_EXPORT const char* mojak_lines_line(const mojak_lines* lines, size_t i, size_t* size);
 
 /* --- Checking a dictionary ----------------------------------------------------------------- */
 
 typedef struct mojak_check mojak_check;
 
 /* What mojak::check_dictionary finds in the dictionary file \a path. */
-mojak_code mojak_check_dictionary(const char* path, mojak_dictionary_encoding encoding,
-                                  mojak_check** check, mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_check_dictionary(const char* path, mojak_dictionary_encoding encoding,
+                                               mojak_check** check, mojak_error** error);
 /* The same of the \a size bytes of a file at \a bytes; \a name (NULL: "<bytes>") stands for
  * the file. */
-mojak_code mojak_check_bytes(const char* bytes, size_t size, const char* name,
-                             mojak_dictionary_encoding encoding, mojak_check** check,
-                             mojak_error** error);
-void mojak_check_free(mojak_check* check);
+MOJAK_EXPORT mojak_code mojak_check_bytes(const char* bytes, size_t size, const char* name,
+                                          mojak_dictionary_encoding encoding, mojak_check** check,
+                                          mojak_error** error);
+MOJAK_EXPORT void mojak_check_free(mojak_check* check);
 /* The problems found (what keeps the file from loading or makes it compose other than it
  * reads), and every predicate with its joined form, each list in the order of the lines. */
-size_t mojak_check_problem_count(const mojak_check* check);
-size_t mojak_check_predicate_count(const mojak_check* check);
+MOJAK_EXPORT size_t mojak_check_problem_count(const mojak_check* check);
+MOJAK_EXPORT size_t mojak_check_predicate_count(const mojak_check* check);
 /* The line (from 1) of problem, or predicate, \a i; its text in UTF-8 is at *\a text, *\a size
  * bytes, as long as the check lives. An \a i from the count on gives line 0 and "". */
-int mojak_check_problem(const mojak_check* check, size_t i, const char** text, size_t* size);
-int mojak_check_predicate(const mojak_check* check, size_t i, const char** text, size_t* size);
+MOJAK_EXPORT int mojak_check_problem(const mojak_check* check, size_t i, const char** text,
+                                     size_t* size);
+MOJAK_EXPORT int mojak_check_predicate(const mojak_check* check, size_t i, const char** text,
+                                       size_t* size);
 
 #ifdef __cplusplus
 } /* extern "C" */

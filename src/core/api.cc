@@ -13,6 +13,7 @@
 #include "core/encoding.h"
 #include "core/length.h"
 #include "core/loader.h"
+#include "core/out_of_memory.h"
 #include "mojak/mojak.h"
 
 namespace mojak {
@@ -106,6 +107,17 @@ struct DictionaryData {
   mutable std::unique_ptr<const core::PhraseTexts> counted_;
 };
 
+// What the library's own code reads of a dictionary, which its users see only through its
+// members.
+struct DictionaryAccess {
+  /// The data of \a dictionary; Error moved_from when it was moved from.
+  static const DictionaryData& data(const Dictionary& dictionary) {
+    if (!dictionary.data_)
+      throw Error(Error::Code::moved_from, "the dictionary used was moved from");
+    return *dictionary.data_;
+  }
+};
+
 // A paragraph of a text of characters: each text appended and its number recorded, so that
 // its characters can be added up and the last paragraph rebuilt in Shift-JIS for its cut.
 struct CountingSink {
@@ -135,7 +147,7 @@ struct CountdownSink {
 
 struct ComposerState {
   ComposerState(Dictionary d, std::uint32_t seed)
-      : dictionary(std::move(d)), composition(dictionary.data().prepared, seed) {}
+      : dictionary(std::move(d)), composition(DictionaryAccess::data(dictionary).prepared, seed) {}
 
   // Each with all it calls inlined into it: the picks, the checks and the copies of a
   // sentence, which link-time optimisation would otherwise leave out of line.
@@ -159,7 +171,7 @@ struct ComposerState {
     bool& asked = converted_asked[index_of(encoding)];
     if (!ready && !asked && converted >= shift_jis.bytes()) {
       asked = true;
-      ready = dictionary.data().converted_texts(encoding);
+      ready = DictionaryAccess::data(dictionary).converted_texts(encoding);
     }
     return ready ? *ready : shift_jis;
   }
@@ -189,36 +201,44 @@ struct ComposerState {
 
 }  // namespace detail
 
-std::string_view version() { return MOJAK_VERSION; }
+std::string_view version() { return MOJAK_VERSION_STRING; }
 
 std::uint32_t clock_seed() { return seed_from_time(std::time(nullptr)); }
 
 namespace {
 
 std::string in_encoding(std::string_view text, Encoding encoding) {
-  std::string out;
-  detail::append_encoded(text, encoding, out);
-  return out;
+  return core::out_of_memory_as_error([&] {
+    std::string out;
+    detail::append_encoded(text, encoding, out);
+    return out;
+  });
 }
 
-std::string file_bytes(const std::string& path) {
-  std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
-  if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
-  std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const long n = source->read(buffer, sizeof buffer);
-    if (n < 0) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return bytes;
+const detail::DictionaryData& data_of(const Dictionary& dictionary) {
+  return detail::DictionaryAccess::data(dictionary);
 }
+
+// The state of \a composer's text; Error moved_from when it was moved from.
+detail::ComposerState& live(const std::unique_ptr<detail::ComposerState>& state) {
+  if (!state) throw Error(Error::Code::moved_from, "the composer used was moved from");
+  return *state;
+
+  std::string file_bytes(const std::string& path) {
+    std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
+    if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+      const long n = source->read(buffer, sizeof buffer);
+      if (n < 0) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+      if (n == 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+  }
 
 }  // namespace
-
-Dictionary::Dictionary(std::shared_ptr<const detail::DictionaryData> data)
-    : data_(std::move(data)) {}
 
 namespace {
 
@@ -269,76 +289,93 @@ std::shared_ptr<detail::DictionaryData> load_data(core::ByteSource& source, cons
 
 }  // namespace
 
-Dictionary Dictionary::parse(std::string_view bytes, const std::string& name,
-                             DictionaryEncoding encoding) {
-  core::MemorySource source(bytes);
-  return Dictionary(load_data(source, name, encoding));
+Dictionary Dictionary::parse(std::string_view bytes, const ParseOptions& options) {
+  return core::out_of_memory_as_error(options.name, [&] {
+    core::MemorySource source(bytes);
+    return Dictionary(load_data(source, options.name, options.encoding));
+  });
 }
 
 Dictionary Dictionary::load(const std::string& path, DictionaryEncoding encoding) {
-  // Read as a stream: a pipe that stays open after the seventh section's end holds nothing up.
-  std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
-  if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
-  return Dictionary(load_data(*source, path, encoding));
+  return core::out_of_memory_as_error(path, [&] {
+    // Read as a stream: a pipe that stays open after the seventh section's end holds nothing
+    // up.
+    std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
+    if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+    return Dictionary(load_data(*source, path, encoding));
+  });
 }
 
 CheckReport check_dictionary(const std::string& path, DictionaryEncoding encoding) {
-  return check_dictionary_bytes(file_bytes(path), path, encoding);
+  return core::out_of_memory_as_error(path, [&] {
+    return check_dictionary_bytes(file_bytes(path), {path, encoding});
+  });
 }
 
-CheckReport check_dictionary_bytes(std::string_view bytes, const std::string& name,
-                                   DictionaryEncoding encoding) {
-  core::MemorySource source(bytes);
-  core::DictionaryCheck check;
-  try {
-    check = core::check_dictionary(source, encoding);
-  } catch (const Error& error) {
-    throw Error(error.code(), error.message(), name, error.line());
-  }
-  CheckReport report;
-  for (core::CheckLine& c : check.problems)
-    report.problems.push_back({name, c.line, std::move(c.message)});
-  for (core::CheckLine& c : check.predicates)
-    report.predicates.push_back({name, c.line, std::move(c.message)});
-  return report;
+CheckReport check_dictionary_bytes(std::string_view bytes, const ParseOptions& options) {
+  const std::string& name = options.name;
+  return core::out_of_memory_as_error(name, [&] {
+    core::MemorySource source(bytes);
+    core::DictionaryCheck check;
+    try {
+      check = core::check_dictionary(source, options.encoding);
+    } catch (const Error& error) {
+      throw Error(error.code(), error.message(), name, error.line());
+    }
+    CheckReport report;
+    for (core::CheckLine& c : check.problems)
+      report.problems.push_back({name, c.line, std::move(c.message)});
+    for (core::CheckLine& c : check.predicates)
+      report.predicates.push_back({name, c.line, std::move(c.message)});
+    return report;
+  });
 }
 
-Dictionary Dictionary::installed(std::string_view name) { return load(installed_path(name)); }
+Dictionary Dictionary::installed(std::string_view name) {
+  return core::out_of_memory_as_error([&] { return load(installed_path(name)); });
+}
 
-const std::string& Dictionary::name() const { return data_->name; }
-const std::vector<Warning>& Dictionary::warnings() const { return data_->warnings; }
-int Dictionary::phrase_count() const { return data_->prepared.dictionary.item_count; }
-int Dictionary::sentences_per_paragraph() const { return data_->prepared.settings.sn; }
+const std::string& Dictionary::name() const { return data_of(*this).name; }
+const std::vector<Warning>& Dictionary::warnings() const { return data_of(*this).warnings; }
+int Dictionary::phrase_count() const { return data_of(*this).prepared.dictionary.item_count; }
+int Dictionary::sentences_per_paragraph() const { return data_of(*this).prepared.settings.sn; }
 std::string Dictionary::full_stop(Encoding encoding) const {
-  return in_encoding(data_->prepared.settings.kt, encoding);
+  return in_encoding(data_of(*this).prepared.settings.kt, encoding);
 }
 std::string Dictionary::comma(Encoding encoding) const {
-  return in_encoding(data_->prepared.settings.tt, encoding);
+  return in_encoding(data_of(*this).prepared.settings.tt, encoding);
 }
 
 Composer::Composer(Dictionary dictionary, std::uint32_t seed)
-    : state_(std::make_unique<detail::ComposerState>(std::move(dictionary), seed)) {}
+    : state_(core::out_of_memory_as_error(
+          [&] { return std::make_unique<detail::ComposerState>(std::move(dictionary), seed); })) {}
 Composer::~Composer() = default;
 Composer::Composer(Composer&&) noexcept = default;
 Composer& Composer::operator=(Composer&&) noexcept = default;
 
 std::string Composer::sentence(Encoding encoding) {
-  core::TextBuffer text;
-  const core::PhraseTexts& texts = state_->texts_for(encoding);
-  core::BufferSink sink{text, texts};
-  state_->sentence(sink);
-  return state_->result(text.view(), texts, encoding);
+  detail::ComposerState& state = live(state_);
+  return core::out_of_memory_as_error([&] {
+    core::TextBuffer text;
+    const core::PhraseTexts& texts = state.texts_for(encoding);
+    core::BufferSink sink{text, texts};
+    state.sentence(sink);
+    return state.result(text.view(), texts, encoding);
+  });
 }
 
 std::string Composer::paragraph(Encoding encoding) {
-  core::TextBuffer text;
-  const core::PhraseTexts& texts = state_->texts_for(encoding);
-  core::BufferSink sink{text, texts};
-  state_->paragraph(sink);
-  return state_->result(text.view(), texts, encoding);
+  detail::ComposerState& state = live(state_);
+  return core::out_of_memory_as_error([&] {
+    core::TextBuffer text;
+    const core::PhraseTexts& texts = state.texts_for(encoding);
+    core::BufferSink sink{text, texts};
+    state.paragraph(sink);
+    return state.result(text.view(), texts, encoding);
+  });
 }
 
-const Dictionary& Composer::dictionary() const { return state_->dictionary; }
+const Dictionary& Composer::dictionary() const { return live(state_).dictionary; }
 
 namespace detail {
 
@@ -385,7 +422,7 @@ struct ParagraphsState {
     const Dictionary& dictionary = state.dictionary;
     const core::Settings& s = state.composition.settings;
     const core::PhraseTexts& shift_jis_texts = state.composition.texts;
-    const bool stand_alone = dictionary.data().texts_stand_alone;
+    const bool stand_alone = data_of(dictionary).texts_stand_alone;
     // A dictionary may compose nothing at all (every slot it can fill empty, and no full
     // stop); a long run of empty paragraphs shows it, where waiting would never end.
     constexpr int kEmptyParagraphLimit = 1000;
@@ -396,7 +433,7 @@ struct ParagraphsState {
       // counted whole, in Shift-JIS.
       const core::PhraseTexts& chosen = state.texts_for(encoding);
       const core::PhraseTexts& texts =
-          stand_alone && &chosen == &shift_jis_texts ? dictionary.data().counted_texts() : chosen;
+          stand_alone && &chosen == &shift_jis_texts ? data_of(dictionary).counted_texts() : chosen;
       CountingSink sink{text, texts, ids};
       state.paragraph(sink);
       const std::uint64_t count =
@@ -434,7 +471,9 @@ Paragraphs::Paragraphs(Dictionary dictionary, Length length, std::uint32_t seed,
                        Encoding encoding) {
   if (length.count() == 0)
     throw Error(Error::Code::invalid_argument, "a text's length must be at least 1");
-  state_ = std::make_unique<detail::ParagraphsState>(std::move(dictionary), length, seed, encoding);
+  state_ = core::out_of_memory_as_error([&] {
+    return std::make_unique<detail::ParagraphsState>(std::move(dictionary), length, seed, encoding);
+  });
 }
 Paragraphs::~Paragraphs() = default;
 Paragraphs::Paragraphs(Paragraphs&&) noexcept = default;
@@ -447,7 +486,7 @@ bool Paragraphs::done() const {
 
 std::string_view Paragraphs::next() {
   if (!state_) throw Error(Error::Code::moved_from, "the Paragraphs used was moved from");
-  return state_->next();
+  return core::out_of_memory_as_error([&] { return state_->next(); });
 }
 
 void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
@@ -458,15 +497,17 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
 
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
                     Encoding encoding) {
-  const std::string between = in_encoding("\n\n", encoding);
-  std::string text;
-  bool first = true;
-  compose(dictionary, length, seed, encoding, [&](std::string_view paragraph) {
-    if (!first) text += between;
-    first = false;
-    text.append(paragraph);
+  return core::out_of_memory_as_error([&] {
+    const std::string between = in_encoding("\n\n", encoding);
+    std::string text;
+    bool first = true;
+    compose(dictionary, length, seed, encoding, [&](std::string_view paragraph) {
+      if (!first) text += between;
+      first = false;
+      text.append(paragraph);
+    });
+    return text;
   });
-  return text;
 }
 
 }  // namespace mojak

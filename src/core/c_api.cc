@@ -224,8 +224,8 @@ mojak_code mojak_dictionary_parse(const char* bytes, size_t size, const char* na
   if ((!bytes && size > 0) || !dictionary || !valid(encoding))
     return invalid(error, "mojak_dictionary_parse takes bytes, a place and an encoding");
   return guarded(error, [&] {
-    made(mojak::Dictionary::parse({bytes ? bytes : "", size}, name ? name : "<bytes>",
-                                  dictionary_encoding(encoding)),
+    made(mojak::Dictionary::parse({bytes ? bytes : "", size},
+                                  {name ? name : "<bytes>", dictionary_encoding(encoding)}),
          dictionary);
   });
 }
@@ -395,7 +395,7 @@ mojak_code mojak_check_bytes(const char* bytes, size_t size, const char* name,
     return invalid(error, "mojak_check_bytes takes bytes, an encoding and a place");
   return guarded(error, [&] {
     *check = new mojak_check{mojak::check_dictionary_bytes(
-        {bytes ? bytes : "", size}, name ? name : "<bytes>", dictionary_encoding(encoding))};
+        {bytes ? bytes : "", size}, {name ? name : "<bytes>", dictionary_encoding(encoding)})};
   });
 }
 

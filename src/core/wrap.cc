@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/encoding.h"
+#include "core/out_of_memory.h"
 
 namespace mojak {
 
@@ -135,7 +136,9 @@ Character first_character(std::string_view text, Encoding encoding) {
 
 }  // namespace wrapping
 
-std::vector<std::string> wrap(std::string_view paragraph, const WrapOptions& options) {
+namespace {
+
+std::vector<std::string> wrap_lines(std::string_view paragraph, const WrapOptions& options) {
   using namespace wrapping;
   const int width = options.width;
   const bool indent = options.indent;
@@ -181,6 +184,12 @@ std::vector<std::string> wrap(std::string_view paragraph, const WrapOptions& opt
     offset += size;
   }
   return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap(std::string_view paragraph, const WrapOptions& options) {
+  return core::out_of_memory_as_error([&] { return wrap_lines(paragraph, options); });
 }
 
 }  // namespace mojak
