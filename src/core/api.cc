@@ -223,20 +223,21 @@ const detail::DictionaryData& data_of(const Dictionary& dictionary) {
 detail::ComposerState& live(const std::unique_ptr<detail::ComposerState>& state) {
   if (!state) throw Error(Error::Code::moved_from, "the composer used was moved from");
   return *state;
+}
 
-  std::string file_bytes(const std::string& path) {
-    std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
-    if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
-    std::string bytes;
-    char buffer[1 << 16];
-    for (;;) {
-      const long n = source->read(buffer, sizeof buffer);
-      if (n < 0) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
-      if (n == 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return bytes;
+std::string file_bytes(const std::string& path) {
+  std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
+  if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const long n = source->read(buffer, sizeof buffer);
+    if (n < 0) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
   }
+  return bytes;
+}
 
 }  // namespace
 
