@@ -323,6 +323,7 @@ TEST_F(MojakText, ReadsUtf8Dictionaries) {
       {{"-i", "marked", "--dictionary-encoding", "utf-8"}},
       {{"-i", "unmarked.txt", "--dictionary-encoding=utf-8"}},
       {{"-i", "unmarked.txt", "--dictionary-encoding=UTF8"}},
+      {{"-i", "unmarked.txt"}},  // UTF-8 by its bytes
       {{"-i", "fix", "--dictionary-encoding=sjis"}},
       {{"-i", "fix", "--dictionary-encoding=auto"}},
   };
@@ -333,8 +334,8 @@ TEST_F(MojakText, ReadsUtf8Dictionaries) {
     EXPECT_EQ(f.err, "");
     EXPECT_EQ(f.out, kParagraph + "\n");
   }
-  // Without the mark or the option a UTF-8 file is Shift-JIS, as before: other text.
-  const Finished f = text({"-i", "unmarked.txt"});
+  // Read as Shift-JIS when asked: other text.
+  const Finished f = text({"-i", "unmarked.txt", "--dictionary-encoding=shift_jis"});
   EXPECT_EQ(f.status, 0);
   EXPECT_NE(f.out, kParagraph + "\n");
 }

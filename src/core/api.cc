@@ -203,20 +203,6 @@ std::string in_encoding(std::string_view text, Encoding encoding) {
   return out;
 }
 
-std::string file_bytes(const std::string& path) {
-  std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
-  if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
-  std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const long n = source->read(buffer, sizeof buffer);
-    if (n < 0) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 Dictionary::Dictionary(std::shared_ptr<const detail::DictionaryData> data)
@@ -262,6 +248,10 @@ std::shared_ptr<detail::DictionaryData> load_data(core::ByteSource& source, cons
       throw Error(Error::Code::cannot_read, std::strerror(checked.error()), name);
     throw Error(error.code(), error.message(), name, error.line());
   }
+  if (core::composes_only_marks(data->prepared.dictionary, data->prepared.settings))
+    data->warnings.push_back({name, 0,
+                              "every phrase that a sentence can hold is empty or missing: each "
+                              "sentence is only its marks"});
   const core::PhraseTexts& texts = data->prepared.texts;
   data->texts_stand_alone = true;
   for (std::uint32_t id = 0; id < texts.size() && data->texts_stand_alone; ++id)
@@ -285,14 +275,18 @@ Dictionary Dictionary::load(const std::string& path, DictionaryEncoding encoding
 }
 
 CheckReport check_dictionary(const std::string& path, DictionaryEncoding encoding) {
-  const std::string bytes = file_bytes(path);
-  core::MemorySource source(bytes);
+  // Read as a stream, as load() reads: no further than the seventh section's end.
+  std::unique_ptr<core::ByteSource> file = core::open_file_source(path);
+  if (!file) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+  CheckedSource source(*file);
   core::DictionaryCheck check;
   try {
     check = core::check_dictionary(source, encoding);
   } catch (const Error& error) {
     throw Error(error.code(), error.message(), path, error.line());
   }
+  if (source.error() != 0)
+    throw Error(Error::Code::cannot_read, std::strerror(source.error()), path);
   CheckReport report;
   for (core::CheckLine& c : check.problems)
     report.problems.push_back({path, c.line, std::move(c.message)});

@@ -19,6 +19,7 @@ int DosLineReader::next_byte() {
         ended_ = true;
         return -1;
       }
+      taken_before_ += filled_;
       position_ = 0;
       filled_ = static_cast<std::size_t>(got);
     }
@@ -54,17 +55,45 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// Tells the observer how the file's encoding was settled when the load ends, however it does.
+class EncodingNotice {
+ public:
+  EncodingNotice(LoadObserver* observer, const DecodedSource& decoded)
+      : observer_(observer), decoded_(decoded) {}
+  ~EncodingNotice() {
+    if (observer_) observer_->encoding(decoded_.found());
+  }
+  EncodingNotice(const EncodingNotice&) = delete;
+  EncodingNotice& operator=(const EncodingNotice&) = delete;
+
+ private:
+  LoadObserver* observer_;
+  const DecodedSource& decoded_;
+};
+
+}  // namespace
+
 LoadedDictionary load_dictionary(ByteSource& source,
                                  const std::function<void(const DirectiveWarning&)>& refused,
-                                 DictionaryEncoding encoding, LoadObserver* observer) {
+                                 DictionaryEncoding encoding, LoadObserver* observer,
+                                 std::size_t head_limit) {
   LoadedDictionary loaded;
   Dictionary& d = loaded.dictionary;
   std::function<void(const ConversionFault&)> on_fault;
   if (observer) on_fault = [observer](const ConversionFault& f) { observer->fault(f); };
   DecodedSource decoded(source, encoding, std::move(on_fault));
+  const EncodingNotice notice(observer, decoded);
   auto reader = std::make_unique<DosLineReader>(decoded);
   int section = 0;
   for (;;) {
+    if (reader->offset() > head_limit) {
+      fail(Error::Code::too_large,
+           "more than " + std::to_string(head_limit >> 20) +
+               " MiB before the seventh section end: no dictionary is so long",
+           0);
+    }
     std::string_view line;
     if (!reader->next_line(line)) {
       fail(Error::Code::too_few_sections,
@@ -129,6 +158,36 @@ LoadedDictionary load_dictionary(ByteSource& source,
     d.cooldown_span[k] = span > 255 ? 255 : span;
   }
   return loaded;
+}
+
+bool composes_only_marks(const Dictionary& d, const Settings& s) {
+  using C = PhraseCategory;
+  // A draw is a percent from 0 to 99: "above sh" never comes when sh is 99 or more, "below jt"
+  // always when jt is 100 or more.
+  const auto drawn = [&s](C category) {
+    switch (category) {
+      case C::Adverbial:
+        return s.sh < 99;
+      case C::TransitivePredicate:
+        return s.jt > 0;
+      case C::NounPredicate:
+        return s.jt < 100;
+      case C::Conjunctive:
+        return s.sz > 0;
+      case C::SentenceEnd:
+        return s.bm > 0;
+      case C::Noun:  // the subject, which every sentence's first clause has
+      case C::SubjectMarker:
+        return true;
+    }
+    return true;
+  };
+  for (int k = 0; k < kCategoryCount; ++k) {
+    if (!drawn(static_cast<C>(k))) continue;
+    for (int i = d.category_first[k]; i <= d.category_last[k]; ++i)
+      if (!d.item(i).empty()) return false;
+  }
+  return true;
 }
 
 }  // namespace mojak::core
