@@ -149,6 +149,10 @@ long DecodedSource::sniff(char* buffer, std::size_t size) {
       clear_ -= n;
       scanned_ -= n;
       head_end_ -= n;
+      if (seen_high_) {
+        utf8_at_ -= n;
+        cp932_at_ -= n;
+      }
       before_held_ += n;
       return static_cast<long>(n);
     }
