@@ -89,9 +89,11 @@ LoadedDictionary load_dictionary(ByteSource& source,
   int section = 0;
   for (;;) {
     if (reader->offset() > head_limit) {
+      const bool mebibytes = head_limit % (std::size_t{1} << 20) == 0;
       fail(Error::Code::too_large,
-           "more than " + std::to_string(head_limit >> 20) +
-               " MiB before the seventh section end: no dictionary is so long",
+           "more than " + std::to_string(mebibytes ? head_limit >> 20 : head_limit) +
+               (mebibytes ? " MiB" : " bytes") +
+               " before the seventh section end: no dictionary is so long",
            0);
     }
     std::string_view line;
