@@ -504,6 +504,17 @@ TEST_F(MojakText, ReportsSettingsItCannotApply) {
   EXPECT_EQ(f.out, kParagraph + "\n");
 }
 
+TEST_F(MojakText, WarnsOfADictionaryOfMarksOnly) {
+  // Adverbials that are never drawn, and every other section empty.
+  put_file("marks.mj1", "/SH100\n@\n@\nsotto\n@\n@\n@\n@\n@\n");
+  const Finished f = text({"-i", "marks", "-S", "2"});
+  EXPECT_EQ(f.status, 0);
+  EXPECT_EQ(f.err,
+            "mojak-text: marks.mj1: every phrase that a sentence can hold is empty or missing: "
+            "each sentence is only its marks\n");
+  EXPECT_EQ(f.out.find("sotto"), std::string::npos) << f.out;
+}
+
 TEST_F(MojakText, RefusesAWrongCommandLine) {
   put_dictionary("fix.mj1", same_sentence());
   const std::string paragraphs = "for --paragraphs (a number from 1 to 1000000000)";

@@ -27,7 +27,9 @@ _INSTALLED_NAME = _mojak.DEFAULT_DICTIONARY_NAME + _mojak.DICTIONARY_EXTENSION
 
 
 class IgnoredSetting(NamedTuple):
-    """A setting line of a dictionary that could not be applied; loading went on without it."""
+    """A setting line of a dictionary that could not be applied; loading went on without it.
+
+    On line 0 it is something of the whole dictionary instead, and text says what."""
 
     file: str
     line: int
