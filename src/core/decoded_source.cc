@@ -145,6 +145,7 @@ long DecodedSource::sniff(char* buffer, std::size_t size) {
     if (clear_ > 0) {  // read the same in either encoding
       const std::size_t n = std::min(size, clear_);
       std::memcpy(buffer, held_.data(), n);
+      line_ += static_cast<int>(std::count(held_.begin(), held_.begin() + n, '\n'));
       held_.erase(0, n);
       clear_ -= n;
       scanned_ -= n;
@@ -178,15 +179,14 @@ void DecodedSource::examine_held() {
   const bool complete = scanner_.done() || raw_ended_;
   if (!seen_high_) {
     std::size_t i = clear_;
-    for (; i < head_end_ && static_cast<unsigned char>(held[i]) < 0x80; ++i)
-      if (held[i] == '\n') ++line_;
+    while (i < head_end_ && static_cast<unsigned char>(held[i]) < 0x80) ++i;
     clear_ = i;
     if (i == head_end_) {
       if (complete) settle(false);  // nothing above 0x7F: as it is
       return;
     }
     seen_high_ = true;
-    found_.line = line_;
+    found_.line = line_ + static_cast<int>(std::count(held.begin(), held.begin() + i, '\n'));
     utf8_at_ = cp932_at_ = i;
   }
   const std::string_view head = held.substr(0, head_end_);

@@ -122,7 +122,7 @@ class DecodedSource : public ByteSource {
   std::string converted_;  // utf8: Shift-JIS bytes not yet handed out, from converted_at_
   std::size_t converted_at_ = 0;
   bool converted_all_ = false;  // the raw bytes ended, or a 0x1A byte was converted
-  int line_ = 1;
+  int line_ = 1;                // of the next byte handed out (utf8: converted)
   // sniffing: the bytes read and not yet handed out, from where the head's first byte above
   // 0x7F is, or will be
   std::string held_;
