@@ -43,12 +43,12 @@ enum class Encoding { utf8, shift_jis, utf16 };
 /// How a dictionary file is read. automatic: as UTF-8 when it begins with the byte-order mark
 /// EF BB BF; refused (Error unsupported_encoding) when it begins with a UTF-16 mark, FF FE or
 /// FE FF; else by its bytes up to its seventh section end: as UTF-8 when they are valid UTF-8,
-/// hold a character of more than one byte and are not valid code page 932, else as Shift-JIS (so
-/// a file valid as both, such as half-width kana, whose bytes may be UTF-8 too, stays Shift-JIS;
-/// check_dictionary() tells of it). A UTF-8 file is converted line by line to Shift-JIS (code page
-/// 932) before anything else reads it, its mark skipped, so that every rule of the format holds
-/// for the converted text; a character that Shift-JIS cannot hold, or bytes that are not UTF-8,
-/// end the load. shift_jis reads every file as it is, a mark included.
+/// hold a character of more than one byte and are not valid code page 932, else as Shift-JIS.
+/// A file valid as both stays Shift-JIS (half-width kana such as ﾃｽ are bytes that UTF-8 reads
+/// too), and check_dictionary() tells of it. A UTF-8 file is converted line by line to Shift-JIS
+/// (code page 932) before anything else reads it, its mark skipped, so that every rule of the
+/// format holds for the converted text; a character that Shift-JIS cannot hold, or bytes that are
+/// not UTF-8, end the load. shift_jis reads every file as it is, a mark included.
 enum class DictionaryEncoding { automatic, utf8, shift_jis };
 
 /// The one exception the library throws. what() reads "FILE:LINE: message" (or "FILE: message"

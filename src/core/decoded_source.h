@@ -82,9 +82,9 @@ inline constexpr std::string_view kGetaMark = "\x81\xac";  // 〓
 /// of the file (beyond that it is Shift-JIS), until the bytes settle it: the rest of the head,
 /// or a byte that is no UTF-8. Nothing after the head is read to decide, so a pipe that stays
 /// open after the seventh section end holds nothing up. A UTF-8 file is converted a line at a
-/// time, and each read hands out at most one line: what follows a
-/// line is never converted before the reader asks for it, and nothing after a 0x1A byte is read.
-/// Line feeds and CR bytes pass unchanged, so the lines keep their numbers.
+/// time, and each read hands out at most one line: what follows a line is never converted
+/// before the reader asks for it, and nothing after a 0x1A byte is read. Line feeds and CR bytes
+/// pass unchanged, so the lines keep their numbers.
 class DecodedSource : public ByteSource {
  public:
   /// Each fault is handed to \a on_fault, and the conversion goes on with kGetaMark in place of
