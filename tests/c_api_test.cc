@@ -438,6 +438,13 @@ TEST(CInterface, WarningsGiveTheirLineAndText) {
   EXPECT_EQ(std::string(text, size), "/xx1");
   EXPECT_EQ(mojak_dictionary_warning(dictionary.get(), 1, &text, &size), 2);
   EXPECT_EQ(std::string(text, size), "-mn-3");
+  // A warning of the whole dictionary is on line 0.
+  const Owned<mojak_dictionary> marks = parsed("@\n@\n@\n@\n@\n@\n@\n");
+  ASSERT_EQ(mojak_dictionary_warning_count(marks.get()), 1u);
+  EXPECT_EQ(mojak_dictionary_warning(marks.get(), 0, &text, &size), 0);
+  EXPECT_EQ(std::string(text, size),
+            "every phrase that a sentence can hold is empty or missing: each sentence is only its "
+            "marks");
 }
 
 }  // namespace

@@ -360,6 +360,36 @@ TEST_F(Check, ChecksEveryFileGivenOrTheDictionary) {
             "plain.txt:5: the same phrase as line 4\n");
 }
 
+TEST_F(Check, TellsOfTheEncodingItFinds) {
+  put_file("clean.mj1", testing::dictionary_file(kClean));
+  // UTF-8 without the mark, as editors save it: read as UTF-8, nothing to report.
+  put_file("plain.txt", lines_of(kClean));
+  const Finished plain = check({"plain.txt"});
+  EXPECT_EQ(plain.out, "");
+  EXPECT_EQ(plain.status, 0);
+  // Half-width kana whose bytes are UTF-8 too (ﾃｽ, C3 BD, is ½): Shift-JIS, and how to say
+  // otherwise. The rest are the empty sections.
+  put_file("kana.mj1", "' kana\nneko\n\xc3\xbd\n@\nwa\n@\n@\n@\n@\n@\n@\n");
+  const Finished kana = check({"kana.mj1"});
+  EXPECT_EQ(kana.out,
+            "kana.mj1:3: read as Shift-JIS, yet the file is valid UTF-8 too: if it was saved as "
+            "UTF-8, say so (use --dictionary-encoding=utf-8)\n"
+            "kana.mj1:7: section 3 (adverbial phrases) holds no phrase\n"
+            "kana.mj1:8: section 4 (transitive predicates) holds no phrase\n"
+            "kana.mj1:9: section 5 (noun predicates) holds no phrase\n"
+            "kana.mj1:10: section 6 (conjunctive phrases) holds no phrase\n"
+            "kana.mj1:11: section 7 (sentence-end phrases) holds no phrase\n");
+  EXPECT_EQ(kana.status, 1);
+  // A UTF-16 file is told on standard error, and the next file is still checked.
+  put_file("u16.mj1", "\xff\xfe" + testing::utf16_from_utf8(lines_of(kClean)));
+  const Finished u16 = check({"u16.mj1", "kana.mj1"});
+  EXPECT_EQ(u16.err,
+            "mojak-text: u16.mj1: the file is UTF-16 (its byte-order mark says so: "
+            "little-endian, FF FE), which is not read: save it as UTF-8 or Shift-JIS\n");
+  EXPECT_EQ(u16.out, kana.out);
+  EXPECT_EQ(u16.status, 1);
+}
+
 TEST_F(Check, RefusesWhatCheckingDoesNotTake) {
   put_file("clean.mj1", testing::dictionary_file(kClean));
   struct Case {

@@ -116,6 +116,127 @@ TEST(Loader, AnythingAfterTheSeventhEndIsNeverRead) {
   EXPECT_EQ(l->run.prepared->dictionary.item_count, 0);
 }
 
+// Comment lines of ten bytes, \a bytes of them in all (a multiple of ten), then seven section
+// ends, made as they are read.
+class CommentsThenEnds : public ByteSource {
+ public:
+  explicit CommentsThenEnds(std::uint64_t bytes) : comments_(bytes) {}
+  long read(char* buffer, std::size_t size) override {
+    static constexpr std::string_view kLine = "' comment\n";
+    std::size_t n = 0;
+    for (; n < size && position_ < comments_ + kSevenEnds.size(); ++n, ++position_) {
+      buffer[n] = position_ < comments_ ? kLine[position_ % kLine.size()]
+                                        : kSevenEnds[position_ - comments_];
+    }
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::uint64_t comments_;
+  std::uint64_t position_ = 0;
+};
+
+TEST(Loader, AFileHoldsAtMostItsBoundBeforeTheSeventhEnd) {
+  const auto lines = [](std::string_view line, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line;
+    return text;
+  };
+  const std::string six_ends = "@\n@\n@\n@\n@\n@\n";
+  struct Case {
+    const char* what;
+    std::string head;  // what stands before the seventh section end
+    bool loads;        // with a bound of 100 bytes
+  } cases[] = {
+      {"the seventh end begins at the bound", lines("'xxxxxxxxx\n", 8) + six_ends, true},
+      {"one byte more", "\n" + lines("'xxxxxxxxx\n", 8) + six_ends, false},
+      {"CR bytes count", lines("'xxxxxxxx\r\n", 8) + "\r" + six_ends, false},
+      // 120 bytes of UTF-8, 88 in Shift-JIS: the bound counts the file as Shift-JIS.
+      {"UTF-8, as Shift-JIS",
+       lines("' \xe5\x8f\xa4\xe3\x81\x84\xe6\x99\x82\xe8\xa8\x88\n", 8) + six_ends,  // 古い時計
+       true},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t chunk : {1u, 4096u}) {
+      SCOPED_TRACE(std::string(c.what) + ", chunk " + std::to_string(chunk));
+      StringSource source(c.head + "@\n", chunk);
+      try {
+        load_dictionary(
+            source, [](const DirectiveWarning&) {}, DictionaryEncoding::automatic, nullptr, 100);
+        EXPECT_TRUE(c.loads);
+      } catch (const Error& e) {
+        EXPECT_FALSE(c.loads);
+        EXPECT_EQ(e.code(), Error::Code::too_large);
+        EXPECT_EQ(e.line(), 0);
+        EXPECT_EQ(e.message(),
+                  "more than 100 bytes before the seventh section end: no dictionary is so long");
+      }
+    }
+  }
+}
+
+TEST(Loader, ALongFileIsRefusedByTheLibraryAndReadOnByTheConsole) {
+  const std::uint64_t comments = (kHeadLimit / 10 + 1) * 10;  // whole lines, past the bound
+  CommentsThenEnds library_source(comments);
+  try {
+    load_dictionary(library_source, [](const DirectiveWarning&) {});
+    ADD_FAILURE() << "loads";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), Error::Code::too_large);
+    EXPECT_EQ(e.message(),
+              "more than 64 MiB before the seventh section end: no dictionary is so long");
+  }
+  // The console program reads its file for as long as it goes on.
+  Loaded l;
+  try {
+    load_dictionary(l.run, std::make_unique<CommentsThenEnds>(comments));
+  } catch (const console::ProgramExit& exit) {
+    ADD_FAILURE() << "status " << exit.status;
+  }
+  EXPECT_EQ(l.platform.out, "0" + sjis("個の語句を読み込みました") + "\n\n");
+}
+
+TEST(Loader, ADictionaryOfMarksOnlyIsToldApart) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool only_marks;
+  } cases[] = {
+      {"every section empty", kSevenEnds, true},
+      {"a noun", "neko\n" + kSevenEnds, false},
+      {"a subject marker", "@\nwa\n@\n@\n@\n@\n@\n@\n", false},
+      {"adverbials never drawn", "/SH99\n@\n@\nsotto\n@\n@\n@\n@\n@\n", true},
+      {"adverbials drawn", "/SH98\n@\n@\nsotto\n@\n@\n@\n@\n@\n", false},
+      {"transitive predicates never drawn", "/JT0\n@\n@\n@\nkaku\n@\n@\n@\n@\n", true},
+      {"transitive predicates drawn", "/JT1\n@\n@\n@\nkaku\n@\n@\n@\n@\n", false},
+      {"noun predicates never drawn", "/JT100\n@\n@\n@\n@\nda\n@\n@\n@\n", true},
+      {"noun predicates drawn", "/JT99\n@\n@\n@\n@\nda\n@\n@\n@\n", false},
+      {"conjunctive phrases never drawn", "/SZ0\n@\n@\n@\n@\n@\nnode\n@\n@\n", true},
+      {"sentence ends never drawn", "/BM0\n@\n@\n@\n@\n@\n@\nrashii\n@\n", true},
+      {"sentence ends drawn", "@\n@\n@\n@\n@\n@\nrashii\n@\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StringSource source(c.bytes);
+    const LoadedDictionary loaded =
+        load_dictionary(source, [](const DirectiveWarning&) { ADD_FAILURE() << "refused"; });
+    EXPECT_EQ(composes_only_marks(loaded.dictionary, loaded.settings), c.only_marks);
+    // The library tells of it as a warning of the whole dictionary.
+    const std::vector<mojak::Warning> warnings =
+        mojak::Dictionary::parse(c.bytes, {"m.mj1"}).warnings();
+    if (!c.only_marks) {
+      EXPECT_TRUE(warnings.empty());
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].file, "m.mj1");
+    EXPECT_EQ(warnings[0].line, 0);
+    EXPECT_EQ(warnings[0].text,
+              "every phrase that a sentence can hold is empty or missing: each sentence is only "
+              "its marks");
+  }
+}
+
 TEST(Loader, LongLinesArriveInPiecesAndAreCut) {
   // Each case: one physical line, then the seven ends; the phrases it stores.
   struct Case {

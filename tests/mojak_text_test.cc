@@ -323,6 +323,7 @@ TEST_F(MojakText, ReadsUtf8Dictionaries) {
       {{"-i", "marked", "--dictionary-encoding", "utf-8"}},
       {{"-i", "unmarked.txt", "--dictionary-encoding=utf-8"}},
       {{"-i", "unmarked.txt", "--dictionary-encoding=UTF8"}},
+      {{"-i", "unmarked.txt"}},  // UTF-8 by its bytes
       {{"-i", "fix", "--dictionary-encoding=sjis"}},
       {{"-i", "fix", "--dictionary-encoding=auto"}},
   };
@@ -333,8 +334,8 @@ TEST_F(MojakText, ReadsUtf8Dictionaries) {
     EXPECT_EQ(f.err, "");
     EXPECT_EQ(f.out, kParagraph + "\n");
   }
-  // Without the mark or the option a UTF-8 file is Shift-JIS, as before: other text.
-  const Finished f = text({"-i", "unmarked.txt"});
+  // Read as Shift-JIS when asked: other text.
+  const Finished f = text({"-i", "unmarked.txt", "--dictionary-encoding=shift_jis"});
   EXPECT_EQ(f.status, 0);
   EXPECT_NE(f.out, kParagraph + "\n");
 }
@@ -541,6 +542,17 @@ TEST_F(MojakText, ReportsSettingsItCannotApply) {
             "mojak-text: fix.mj1:1: setting ignored: /ZZ3 ' 謎の設定\n"
             "mojak-text: fix.mj1:2: setting ignored: /QQ^[]0;title^G\n");
   EXPECT_EQ(f.out, kParagraph + "\n");
+}
+
+TEST_F(MojakText, WarnsOfADictionaryOfMarksOnly) {
+  // Adverbials that are never drawn, and every other section empty.
+  put_file("marks.mj1", "/SH100\n@\n@\nsotto\n@\n@\n@\n@\n@\n");
+  const Finished f = text({"-i", "marks", "-S", "2"});
+  EXPECT_EQ(f.status, 0);
+  EXPECT_EQ(f.err,
+            "mojak-text: marks.mj1: every phrase that a sentence can hold is empty or missing: "
+            "each sentence is only its marks\n");
+  EXPECT_EQ(f.out.find("sotto"), std::string::npos) << f.out;
 }
 
 TEST_F(MojakText, RefusesAWrongCommandLine) {

@@ -1,8 +1,11 @@
-// UTF-8 dictionaries: a file with the byte-order mark (or any file, when asked) is read as the
-// Shift-JIS file holding the same text would be, line by line, and a line that cannot be
-// converted ends the load in each of the three faces.
+// UTF-8 dictionaries: a file with the byte-order mark, or whose bytes are UTF-8 and no code page
+// 932 (or any file, when asked) is read as the Shift-JIS file holding the same text would be,
+// line by line, and a line that cannot be converted ends the load in each of the three faces;
+// a UTF-16 file is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -127,6 +130,9 @@ TEST_F(Utf8DictionaryInEveryFace, ComposesWhatItsShiftJisFormComposes) {
       {"shipped, LF", shipped, kMark + without_cr(utf8_from_sjis(shipped)), 5},
       {"every kind of line, LF", fixture_sjis, kMark + fixture_utf8, 4},
       {"every kind of line, CR LF", fixture_sjis, kMark + with_crlf(fixture_utf8), 4},
+      // Without the mark the bytes tell: they are UTF-8 and no code page 932.
+      {"shipped, no mark", shipped, utf8_from_sjis(shipped), 5},
+      {"every kind of line, no mark", fixture_sjis, fixture_utf8, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +186,7 @@ TEST(Utf8Dictionary, LinesAreConvertedBeforeTheyAreRead) {
        kMark + "猫\n" + kSevenEnds,
        DictionaryEncoding::utf8,
        {sjis("猫")}},
-      {"no mark: Shift-JIS as it is",
+      {"no mark, and valid code page 932 too: Shift-JIS as it is",
        "\xe7\x8c\xab\n" + kSevenEnds,
        DictionaryEncoding::automatic,
        {"\xe7\x8c\xab"}},
@@ -262,6 +268,10 @@ TEST(Utf8Dictionary, ALineThatCannotBeConvertedEndsTheLoad) {
       {"no mark, UTF-8 asked for", "猫\n犬\n😀\n" + kSevenEnds, DictionaryEncoding::utf8,
        Code::not_shift_jis, 3, "U+1F600",
        "character U+1F600 cannot be written in Shift-JIS (CP932)"},
+      {"no mark, UTF-8 by its bytes, after lines of ASCII",
+       "neko\r\n' c\r\n古い時計 😀\r\n" + kSevenEnds, DictionaryEncoding::automatic,
+       Code::not_shift_jis, 3, "U+1F600",
+       "character U+1F600 cannot be written in Shift-JIS (CP932)"},
       {"across the converter's 4096-byte steps",
        kMark + std::string(4094, 'x') + "😀\n" + kSevenEnds, DictionaryEncoding::automatic,
        Code::not_shift_jis, 1, "U+1F600",
@@ -319,6 +329,162 @@ TEST(Utf8Dictionary, ALineThatCannotBeConvertedEndsTheLoad) {
         << platform.out;
     EXPECT_FALSE(platform.disk.count("out")) << "no output file";
     EXPECT_EQ(platform.console, "") << "no text";
+  }
+}
+
+// Records how the load settled the encoding; sees nothing else.
+class EncodingSeen : public core::LoadObserver {
+ public:
+  void piece(int, std::string_view) override {}
+  void phrase(int, std::string_view) override {}
+  void directive(int, std::string_view) override {}
+  void section_end(int) override {}
+  void fault(const core::ConversionFault& f) override { ADD_FAILURE() << f.message(); }
+  void encoding(const core::EncodingFound& found) override { this->found = found; }
+  core::EncodingFound found;
+};
+
+// A pipe whose writer keeps it open after \a bytes: a read past them would wait for ever.
+class OpenPipe : public core::ByteSource {
+ public:
+  OpenPipe(std::string bytes, std::size_t chunk) : bytes_(std::move(bytes)), chunk_(chunk) {}
+  long read(char* buffer, std::size_t size) override {
+    if (position_ == bytes_.size()) {
+      ADD_FAILURE() << "read past what was written";
+      return 0;
+    }
+    const std::size_t n = std::min({size, chunk_, bytes_.size() - position_});
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t chunk_;
+  std::size_t position_ = 0;
+};
+
+TEST(Utf8Dictionary, WithoutTheMarkTheHeadTellsTheEncoding) {
+  const std::string kana = "\xc3\xbd";  // ﾃｽ in Shift-JIS, ½ in UTF-8
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> phrases;  // as stored, in Shift-JIS
+    bool utf8;
+    int could_be_utf8_at;  // the line of the first byte above 0x7F; 0: it could not be UTF-8
+  } cases[] = {
+      {"UTF-8 kanji and kana",
+       "猫\n古い時計\n" + kSevenEnds,
+       {sjis("猫"), sjis("古い時計")},
+       true,
+       0},
+      {"UTF-8 after lines of ASCII, CR LF",
+       "' words\r\n/MX2\r\nneko\r\n古い時計\r\n" + kSevenEnds,
+       {"neko", sjis("古い時計")},
+       true,
+       0},
+      {"UTF-8 in the last section end's label",
+       "neko\n@\n@\n@\n@\n@\n@\n@終わり\n",
+       {"neko"},
+       true,
+       0},
+      {"what follows the seventh end is not looked at",
+       "古い時計\n" + kSevenEnds + "\xff\n",
+       {sjis("古い時計")},
+       true,
+       0},
+      {"Shift-JIS", sjis("猫\n古い時計\n") + kSevenEnds, {sjis("猫"), sjis("古い時計")}, false, 0},
+      {"no UTF-8 and no code page 932 either: Shift-JIS",
+       "a\x80\xff\n" + kSevenEnds,
+       {"a\x80\xff"},
+       false,
+       0},
+      {"half-width kana that are UTF-8 too",
+       "neko\n" + kana + "\n" + kSevenEnds,
+       {"neko", kana},
+       false,
+       2},
+      {"UTF-8 (猫) that is code page 932 too",
+       "\n\n\xe7\x8c\xab\n" + kSevenEnds,
+       {"\xe7\x8c\xab"},
+       false,
+       3},
+      {"UTF-8 that is no code page 932 after the seventh end only",
+       kana + "\n" + kSevenEnds + "古い\n",
+       {kana},
+       false,
+       1},
+      {"nothing above 0x7F", "neko\n" + kSevenEnds, {"neko"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    // In pieces of one byte every step of the reading waits for the next.
+    for (std::size_t chunk : {1u, 2u, 3u, 5u, 4096u}) {
+      SCOPED_TRACE(std::string(c.what) + ", chunk " + std::to_string(chunk));
+      StringSource source(c.bytes, chunk);
+      EncodingSeen seen;
+      core::LoadedDictionary loaded;
+      ASSERT_NO_THROW(
+          loaded = core::load_dictionary(
+              source, [](const core::DirectiveWarning&) {}, DictionaryEncoding::automatic, &seen));
+      EXPECT_EQ(phrases(loaded.dictionary), c.phrases);
+      EXPECT_EQ(seen.found.utf8, c.utf8);
+      EXPECT_EQ(seen.found.could_be_utf8, c.could_be_utf8_at > 0);
+      EXPECT_EQ(seen.found.line, c.could_be_utf8_at);
+    }
+  }
+}
+
+TEST(Utf8Dictionary, AnOpenPipeIsReadNoFurtherThanTheSeventhEnd) {
+  for (const std::string& bytes : {"' comment\n猫\n古い時計\n" + kSevenEnds,
+                                   sjis("猫\n古い時計\n") + kSevenEnds, "neko\n" + kSevenEnds}) {
+    for (std::size_t chunk : {1u, 4096u}) {
+      SCOPED_TRACE(bytes + ", chunk " + std::to_string(chunk));
+      OpenPipe pipe(bytes, chunk);
+      EXPECT_NO_THROW(core::load_dictionary(pipe, [](const core::DirectiveWarning&) {}));
+    }
+  }
+}
+
+TEST(Utf8Dictionary, AUtf16FileIsRefusedByItsMark) {
+  const std::string little = testing::utf16_from_utf8("猫\n" + kSevenEnds);
+  std::string big;
+  for (std::size_t i = 0; i + 1 < little.size(); i += 2) big += {little[i + 1], little[i]};
+  struct Case {
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"\xff\xfe" + little,
+       "u16.mj1: the file is UTF-16 (its byte-order mark says so: little-endian, FF FE), which is "
+       "not read: save it as UTF-8 or Shift-JIS"},
+      {"\xfe\xff" + big,
+       "u16.mj1: the file is UTF-16 (its byte-order mark says so: big-endian, FE FF), which is not "
+       "read: save it as UTF-8 or Shift-JIS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      Dictionary::parse(c.bytes, {"u16.mj1"});
+      ADD_FAILURE() << "parses";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.code(), Error::Code::unsupported_encoding);
+      EXPECT_EQ(e.line(), 0);
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    // Read as Shift-JIS when asked: its NUL bytes end it.
+    try {
+      Dictionary::parse(c.bytes, {"u16.mj1", DictionaryEncoding::shift_jis});
+      ADD_FAILURE() << "parses";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.code(), Error::Code::too_few_sections);
+    }
+    // The console program tells it as a dictionary that ends too soon, as it always has.
+    FakePlatform platform;
+    platform.disk["u16.mj1"] = c.bytes;
+    EXPECT_EQ(console::run_program(platform, {"mojak", "-iu16", "-oout", "-s1"}), 1);
+    EXPECT_TRUE(
+        platform.out.ends_with(sjis("Error:辞書ファイルの項目数が足らないみたいです") + "\a\n"))
+        << platform.out;
   }
 }
 

@@ -223,7 +223,8 @@ class Dictionary {
     this.phraseCount = kWasm._mojak_dictionary_phrase_count(handle);
     /// Sentences in a paragraph, as the dictionary sets it.
     this.sentencesPerParagraph = kWasm._mojak_dictionary_sentences_per_paragraph(handle);
-    /// The setting lines that could not be applied, in file order: { file, line, text }.
+    /// The setting lines that could not be applied, in file order: { file, line, text }; and
+    /// on line 0 what concerns the whole dictionary.
     this.warnings = Object.freeze(
       Array.from({ length: kWasm._mojak_dictionary_warning_count(handle) }, (_, i) => {
         const line = kWasm._mojak_dictionary_warning(handle, i, kMadePlace, kSizePlace);

@@ -28,10 +28,13 @@ export interface MojakError extends Error {
   readonly code: ErrorCode;
 }
 
-/** A setting line of a dictionary that could not be applied; loading went on without it. */
+/**
+ * A setting line of a dictionary that could not be applied; loading went on without it. On line
+ * 0: something of the whole dictionary, which text tells.
+ */
 export interface Warning {
   readonly file: string;
-  /** From 1. */
+  /** From 1; 0 for the whole dictionary. */
   readonly line: number;
   readonly text: string;
 }
@@ -60,7 +63,7 @@ export declare class Dictionary {
   readonly phraseCount: number;
   /** Sentences in a paragraph, as the dictionary sets it. */
   readonly sentencesPerParagraph: number;
-  /** The setting lines that could not be applied, in file order. */
+  /** The setting lines that could not be applied, in file order, and what concerns the whole. */
   readonly warnings: readonly Warning[];
   /** Frees its memory now; it cannot be used afterwards, composers made from it go on. */
   free(): void;

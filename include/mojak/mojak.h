@@ -52,10 +52,14 @@ MOJAK_EXPORT std::uint32_t clock_seed();
 enum class Encoding { utf8, shift_jis, utf16 };
 
 /// How a dictionary file is read. automatic: as UTF-8 when it begins with the byte-order mark
-/// EF BB BF, else as Shift-JIS. A UTF-8 file is converted line by line to Shift-JIS (code page
-/// 932) before anything else reads it, its mark skipped, so that every rule of the format holds
-/// for the converted text; a character that Shift-JIS cannot hold, or bytes that are not UTF-8,
-/// end the load. shift_jis reads every file as it is, a mark included.
+/// EF BB BF; refused (Error unsupported_encoding) when it begins with a UTF-16 mark, FF FE or
+/// FE FF; else by its bytes up to its seventh section end: as UTF-8 when they are valid UTF-8,
+/// hold a character of more than one byte and are not valid code page 932, else as Shift-JIS.
+/// A file valid as both stays Shift-JIS (half-width kana such as ﾃｽ are bytes that UTF-8 reads
+/// too), and check_dictionary() tells of it. A UTF-8 file is converted line by line to Shift-JIS
+/// (code page 932) before anything else reads it, its mark skipped, so that every rule of the
+/// format holds for the converted text; a character that Shift-JIS cannot hold, or bytes that are
+/// not UTF-8, end the load. shift_jis reads every file as it is, a mark included.
 enum class DictionaryEncoding { automatic, utf8, shift_jis };
 
 /// The one exception the library throws: memory that runs out is out_of_memory too, with the
@@ -94,11 +98,13 @@ class MOJAK_EXPORT Error : public std::runtime_error {
   int line_;
 };
 
-/// A setting line of a dictionary that could not be applied; loading went on without it.
+/// What a dictionary's loading went on past. A setting line that could not be applied: its line
+/// (from 1), and the line as written in \a text. Or something of the whole dictionary, such as a
+/// dictionary whose every sentence is nothing but its marks: line 0, and what it is in \a text.
 struct Warning {
   std::string file;
-  int line = 0;      // from 1
-  std::string text;  // the line as written, in UTF-8, without its line end
+  int line = 0;      // from 1; 0 for the whole dictionary
+  std::string text;  // in UTF-8: the line as written, without its line end; or the message
 };
 
 /// A dictionary installed with the library, as Dictionary::list_installed() finds it.
@@ -128,7 +134,8 @@ struct CheckReport {
 };
 
 /// Reads the dictionary file \a path as load() does, and reports what in it a writer should see
-/// to; throws Error only when the file cannot be read (cannot_read).
+/// to; throws Error only when the file cannot be read (cannot_read), is too long before its
+/// seventh section end (too_large) or is UTF-16 (unsupported_encoding).
 /// How Dictionary::parse() and check_dictionary_bytes() read the bytes of a file.
 struct ParseOptions {
   /// What stands for the file in warnings, errors and findings.

@@ -118,10 +118,12 @@ MOJAK_EXPORT void mojak_dictionary_free(mojak_dictionary* dictionary);
 MOJAK_EXPORT int mojak_dictionary_phrase_count(const mojak_dictionary* dictionary);
 /* Sentences in a paragraph, as the dictionary sets it. */
 MOJAK_EXPORT int mojak_dictionary_sentences_per_paragraph(const mojak_dictionary* dictionary);
-/* The setting lines of the dictionary that could not be applied. */
+/* The setting lines of the dictionary that could not be applied, and what concerns the whole
+ * dictionary (see mojak::Warning). */
 MOJAK_EXPORT size_t mojak_dictionary_warning_count(const mojak_dictionary* dictionary);
-/* The line (from 1) of the warning \a i; the line as written, in UTF-8, is at *\a text, *\a size
- * bytes, as long as the dictionary lives. An \a i from the count on gives line 0 and no text. */
+/* The line (from 1; 0 for the whole dictionary) of the warning \a i; the line as written, or the
+ * message, in UTF-8, is at *\a text, *\a size bytes, as long as the dictionary lives. An \a i
+ * from the count on gives line 0 and no text. */
 MOJAK_EXPORT int mojak_dictionary_warning(const mojak_dictionary* dictionary, size_t i,
                                           const char** text, size_t* size);
 

@@ -98,9 +98,11 @@ std::unique_ptr<core::ByteSource> open_dictionary(Run& run) {
 void load_dictionary(Run& run, std::unique_ptr<core::ByteSource> source) {
   core::PreparedDictionary prepared;
   try {
-    prepared = core::load_and_prepare(*source, [&run](const core::DirectiveWarning& refused) {
-      warn_refused(run, refused.text);
-    });
+    // Read as described: for as long as the file goes on before its seventh section end. Its
+    // encoding is found as every face finds it, so a UTF-8 file without the mark reads as UTF-8.
+    prepared = core::load_and_prepare(
+        *source, [&run](const core::DirectiveWarning& refused) { warn_refused(run, refused.text); },
+        DictionaryEncoding::automatic, core::kNoHeadLimit);
   } catch (const core::ConversionError& error) {
     fatal_error(run, conversion_failure(run, error.fault()));
   } catch (const Error& error) {

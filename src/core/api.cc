@@ -225,20 +225,6 @@ detail::ComposerState& live(const std::unique_ptr<detail::ComposerState>& state)
   return *state;
 }
 
-std::string file_bytes(const std::string& path) {
-  std::unique_ptr<core::ByteSource> source = core::open_file_source(path);
-  if (!source) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
-  std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const long n = source->read(buffer, sizeof buffer);
-    if (n < 0) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 namespace {
@@ -281,6 +267,10 @@ std::shared_ptr<detail::DictionaryData> load_data(core::ByteSource& source, cons
       throw Error(Error::Code::cannot_read, std::strerror(checked.error()), name);
     throw Error(error.code(), error.message(), name, error.line());
   }
+  if (core::composes_only_marks(data->prepared.dictionary, data->prepared.settings))
+    data->warnings.push_back({name, 0,
+                              "every phrase that a sentence can hold is empty or missing: each "
+                              "sentence is only its marks"});
   const core::PhraseTexts& texts = data->prepared.texts;
   data->texts_stand_alone = true;
   for (std::uint32_t id = 0; id < texts.size() && data->texts_stand_alone; ++id)
@@ -307,28 +297,44 @@ Dictionary Dictionary::load(const std::string& path, DictionaryEncoding encoding
   });
 }
 
+namespace {
+
+// The findings of the check of \a source, which stands for the file \a name.
+CheckReport checked(core::ByteSource& source, const std::string& name,
+                    DictionaryEncoding encoding) {
+  core::DictionaryCheck check;
+  try {
+    check = core::check_dictionary(source, encoding);
+  } catch (const Error& error) {
+    throw Error(error.code(), error.message(), name, error.line());
+  }
+  CheckReport report;
+  for (core::CheckLine& c : check.problems)
+    report.problems.push_back({name, c.line, std::move(c.message)});
+  for (core::CheckLine& c : check.predicates)
+    report.predicates.push_back({name, c.line, std::move(c.message)});
+  return report;
+}
+
+}  // namespace
+
 CheckReport check_dictionary(const std::string& path, DictionaryEncoding encoding) {
   return core::out_of_memory_as_error(path, [&] {
-    return check_dictionary_bytes(file_bytes(path), {path, encoding});
+    // Read as a stream, as load() reads: no further than the seventh section's end.
+    std::unique_ptr<core::ByteSource> file = core::open_file_source(path);
+    if (!file) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
+    CheckedSource source(*file);
+    CheckReport report = checked(source, path, encoding);
+    if (source.error() != 0)
+      throw Error(Error::Code::cannot_read, std::strerror(source.error()), path);
+    return report;
   });
 }
 
 CheckReport check_dictionary_bytes(std::string_view bytes, const ParseOptions& options) {
-  const std::string& name = options.name;
-  return core::out_of_memory_as_error(name, [&] {
+  return core::out_of_memory_as_error(options.name, [&] {
     core::MemorySource source(bytes);
-    core::DictionaryCheck check;
-    try {
-      check = core::check_dictionary(source, options.encoding);
-    } catch (const Error& error) {
-      throw Error(error.code(), error.message(), name, error.line());
-    }
-    CheckReport report;
-    for (core::CheckLine& c : check.problems)
-      report.problems.push_back({name, c.line, std::move(c.message)});
-    for (core::CheckLine& c : check.predicates)
-      report.predicates.push_back({name, c.line, std::move(c.message)});
-    return report;
+    return checked(source, options.name, options.encoding);
   });
 }
 

@@ -246,6 +246,13 @@ class Checker : public LoadObserver {
     phrases_in_section_.clear();
   }
 
+  void encoding(const EncodingFound& found) override {
+    if (found.could_be_utf8)
+      report(found.line, "could be UTF-8",
+             "read as Shift-JIS, yet the file is valid UTF-8 too: if it was saved as UTF-8, say so "
+             "(use --dictionary-encoding=utf-8)");
+  }
+
   void fault(const ConversionFault& fault) override {
     if (fault.line == last_fault_line_) return;  // the first bad character of a line tells it
     last_fault_line_ = fault.line;
@@ -452,7 +459,10 @@ DictionaryCheck check_dictionary(ByteSource& source, DictionaryEncoding encoding
     load_dictionary(
         raw, [](const DirectiveWarning&) {}, encoding, &checker);
   } catch (const Error& error) {
-    if (error.code() == Error::Code::cannot_read) throw;
+    // What keeps the file from being read as a dictionary at all is no finding of a line.
+    if (error.code() == Error::Code::cannot_read || error.code() == Error::Code::too_large ||
+        error.code() == Error::Code::unsupported_encoding)
+      throw;
     checker.ended(error);
   }
   checker.finish();

@@ -24,7 +24,8 @@ struct DictionaryCheck {
 
 /// Reads the dictionary in \a source as load_dictionary() does, in \a encoding, and reports what
 /// a writer should see to (see CheckReport in the public header). A UTF-8 line that cannot be
-/// converted is reported, and the check goes on past it.
+/// converted is reported, and the check goes on past it. A file that cannot be read, is too long
+/// before its seventh section end or is UTF-16 throws Error.
 DictionaryCheck check_dictionary(ByteSource& source, DictionaryEncoding encoding);
 
 }  // namespace mojak::core

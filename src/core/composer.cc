@@ -42,8 +42,8 @@ PreparedDictionary prepare_dictionary(LoadedDictionary loaded) {
 
 PreparedDictionary load_and_prepare(ByteSource& source,
                                     const std::function<void(const DirectiveWarning&)>& refused,
-                                    DictionaryEncoding encoding) {
-  return prepare_dictionary(load_dictionary(source, refused, encoding));
+                                    DictionaryEncoding encoding, std::size_t head_limit) {
+  return prepare_dictionary(load_dictionary(source, refused, encoding, nullptr, head_limit));
 }
 
 }  // namespace mojak::core

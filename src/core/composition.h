@@ -33,10 +33,12 @@ struct PreparedDictionary {
 PreparedDictionary prepare_dictionary(LoadedDictionary loaded);
 
 /// Reads the dictionary in \a source as load_dictionary() does (reading no further than its
-/// seventh section's end) and prepares it: the one way every program loads a dictionary.
+/// seventh section's end, nor past \a head_limit before it) and prepares it: the one way every
+/// program loads a dictionary.
 PreparedDictionary load_and_prepare(ByteSource& source,
                                     const std::function<void(const DirectiveWarning&)>& refused,
-                                    DictionaryEncoding encoding = DictionaryEncoding::automatic);
+                                    DictionaryEncoding encoding = DictionaryEncoding::automatic,
+                                    std::size_t head_limit = kHeadLimit);
 
 /// The state of one text: everything that the seed and the draws so far decide.
 struct Composition {

@@ -1,5 +1,5 @@
-// Reading a dictionary as Shift-JIS: the byte-order mark, UTF-8 checked character by character,
-// and its conversion to code page 932.
+// Reading a dictionary as Shift-JIS: the byte-order mark, the encoding told by the bytes of the
+// head, UTF-8 checked character by character, and its conversion to code page 932.
 #include "core/decoded_source.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/dictionary.h"
 #include "core/encoding.h"
 
 namespace mojak::core {
@@ -14,6 +15,8 @@ namespace mojak::core {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+constexpr std::string_view kUtf16LittleEndianMark = "\xff\xfe";
+constexpr std::string_view kUtf16BigEndianMark = "\xfe\xff";
 /// Most raw bytes converted at once when a line is longer.
 constexpr std::size_t kSegment = 4096;
 constexpr std::size_t kRawRead = 1 << 16;
@@ -30,6 +33,35 @@ bool reads_back(char32_t c, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::size_t HeadScanner::take(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (done_) return i;
+    const char b = bytes[i];
+    if (b == '\x1a') {  // the DOS end of the file
+      done_ = true;
+      return i + 1;
+    }
+    if (b == '\r') continue;  // dropped, so no part of a piece
+    if (piece_ == 0 && !last_line_) {
+      if (b == '\0') {  // ends the dictionary
+        done_ = true;
+        return i + 1;
+      }
+      if (b == '@' && ++sections_ == kCategoryCount) last_line_ = true;
+    }
+    if (b == '\n') {
+      if (last_line_) {
+        done_ = true;
+        return i + 1;
+      }
+      piece_ = 0;
+    } else if (++piece_ == kLinePiece) {
+      piece_ = 0;
+    }
+  }
+  return bytes.size();
+}
 
 std::string ConversionFault::message() const {
   if (code == Error::Code::invalid_utf8) {
@@ -63,18 +95,31 @@ void DecodedSource::decide() {
   }
   const std::string_view start(head, got);
   const bool marked = start == kByteOrderMark;
-  if (encoding_ == DictionaryEncoding::shift_jis ||
-      (encoding_ == DictionaryEncoding::automatic && !marked)) {
+  if (encoding_ == DictionaryEncoding::automatic && !marked) {
+    for (const auto& [mark, name] : {std::pair{kUtf16LittleEndianMark, "little-endian, FF FE"},
+                                     std::pair{kUtf16BigEndianMark, "big-endian, FE FF"}}) {
+      if (start.starts_with(mark))
+        throw Error(Error::Code::unsupported_encoding,
+                    std::string("the file is UTF-16 (its byte-order mark says so: ") + name +
+                        "), which is not read: save it as UTF-8 or Shift-JIS");
+    }
+    mode_ = Mode::sniffing;
+    held_ = start;
+    return;
+  }
+  if (encoding_ == DictionaryEncoding::shift_jis) {
     mode_ = Mode::as_is;
     head_ = start;
     return;
   }
   mode_ = Mode::utf8;
+  found_.utf8 = true;
   if (!marked) pending_ = start;
 }
 
 long DecodedSource::read(char* buffer, std::size_t size) {
   if (mode_ == Mode::undecided) decide();
+  if (mode_ == Mode::sniffing) return sniff(buffer, size);
   if (mode_ == Mode::as_is) {
     if (head_given_ < head_.size()) {
       const std::size_t n = std::min(size, head_.size() - head_given_);
@@ -94,6 +139,95 @@ long DecodedSource::read(char* buffer, std::size_t size) {
   std::memcpy(buffer, converted_.data() + converted_at_, n);
   converted_at_ += n;
   return static_cast<long>(n);
+}
+
+// Hands out the head's bytes while none of them is above 0x7F; from the first that is, holds
+// them until they settle the encoding.
+long DecodedSource::sniff(char* buffer, std::size_t size) {
+  for (;;) {
+    examine_held();
+    if (mode_ != Mode::sniffing) return read(buffer, size);
+    if (clear_ > 0) {  // read the same in either encoding
+      const std::size_t n = std::min(size, clear_);
+      std::memcpy(buffer, held_.data(), n);
+      line_ += static_cast<int>(std::count(held_.begin(), held_.begin() + n, '\n'));
+      held_.erase(0, n);
+      clear_ -= n;
+      scanned_ -= n;
+      head_end_ -= n;
+      if (seen_high_) {
+        utf8_at_ -= n;
+        cp932_at_ -= n;
+      }
+      before_held_ += n;
+      return static_cast<long>(n);
+    }
+    if (before_held_ + held_.size() > kHeadLimit) {
+      settle(false);  // the loader's own bound tells of such a file, if it has one
+      continue;
+    }
+    const std::size_t had = held_.size();
+    held_.resize(had + kRawRead);
+    const long n = raw_.read(held_.data() + had, kRawRead);
+    held_.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    if (n <= 0) raw_ended_ = true;
+  }
+}
+
+// Follows the bytes held that were not looked at yet, and settles the encoding when they tell it.
+void DecodedSource::examine_held() {
+  const std::string_view held(held_);
+  if (!scanner_.done() && scanned_ < held.size()) {
+    head_end_ = scanned_ + scanner_.take(held.substr(scanned_));
+    scanned_ = held.size();
+  }
+  const bool complete = scanner_.done() || raw_ended_;
+  if (!seen_high_) {
+    std::size_t i = clear_;
+    while (i < head_end_ && static_cast<unsigned char>(held[i]) < 0x80) ++i;
+    clear_ = i;
+    if (i == head_end_) {
+      if (complete) settle(false);  // nothing above 0x7F: as it is
+      return;
+    }
+    seen_high_ = true;
+    found_.line = line_ + static_cast<int>(std::count(held.begin(), held.begin() + i, '\n'));
+    utf8_at_ = cp932_at_ = i;
+  }
+  const std::string_view head = held.substr(0, head_end_);
+  while (utf8_at_ < head.size()) {
+    const Utf8Character c = utf8_character(head.substr(utf8_at_));
+    if (c.status == Utf8Character::Status::incomplete && !complete) break;
+    if (c.status != Utf8Character::Status::character) {
+      settle(false);  // no UTF-8
+      return;
+    }
+    utf8_at_ += c.size;
+  }
+  while (cp932_valid_ && cp932_at_ < head.size()) {
+    const ShiftJisCharacter c = shift_jis_character<LeadRule::trail_byte>(head, cp932_at_);
+    if (c.lone_lead && cp932_at_ + 1 == head.size() && !complete) break;  // its trail may follow
+    cp932_valid_ = unicode_of(c) != kReplacement;
+    cp932_at_ += c.size;
+  }
+  if (complete) {
+    found_.could_be_utf8 = cp932_valid_;
+    settle(!cp932_valid_);
+  }
+}
+
+// Goes on in the encoding settled, with the bytes held not yet handed out.
+void DecodedSource::settle(bool utf8) {
+  found_.utf8 = utf8;
+  if (!found_.could_be_utf8) found_.line = 0;
+  if (utf8) {
+    mode_ = Mode::utf8;
+    pending_ = std::move(held_);
+  } else {
+    mode_ = Mode::as_is;
+    head_ = std::move(held_);
+  }
+  held_.clear();
 }
 
 // Settles the raw bytes to convert next: up to the end of their line (its line feed, or a

@@ -2,6 +2,7 @@
 // carry.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,8 +15,6 @@
 
 namespace mojak::core {
 
-/// Longest piece of a line that one read takes, its line feed counted.
-inline constexpr std::size_t kLinePiece = 239;
 /// A line longer than this is cut to this many bytes.
 inline constexpr std::size_t kLineCut = 200;
 
@@ -28,6 +27,8 @@ class DosLineReader {
   bool next_line(std::string_view& line);
   /// The number (from 1) of the file's line that the last piece read belongs to.
   int line_number() const { return line_number_; }
+  /// How many bytes of the source the pieces read so far took, CR bytes counted.
+  std::uint64_t offset() const { return taken_before_ + position_; }
 
  private:
   int next_byte();
@@ -36,6 +37,7 @@ class DosLineReader {
   char buffer_[1 << 16];
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
+  std::uint64_t taken_before_ = 0;  // bytes of the buffers before this one
   bool ended_ = false;
   int line_number_ = 0;
   bool line_ended_ = true;  // the last piece ended its line
@@ -72,17 +74,26 @@ class LoadObserver {
   virtual void fault(const ConversionFault& fault) = 0;
   /// A character of a UTF-8 line that is read as another, or as nothing: see
   /// DecodedSource::on_change().
-  virtual void changed(int line, char32_t character, std::string_view bytes) = 0;
+  virtual void changed(int /*line*/, char32_t /*character*/, std::string_view /*bytes*/) {}
+  /// How the file's encoding was settled, once the load has ended (or failed).
+  virtual void encoding(const EncodingFound&) {}
 };
 
 /// Reads the dictionary in \a source, in \a encoding (see DecodedSource). Every directive line
 /// is applied as it is read; each one that cannot be is handed to \a refused at once. A
 /// dictionary that cannot be loaded throws Error (its file left empty, its line set where one is
 /// concerned); a UTF-8 line that cannot be converted throws ConversionError, unless an
-/// \a observer is given, which sees every line.
+/// \a observer is given, which sees every line. A piece of a line that begins more than
+/// \a head_limit bytes into the file (as Shift-JIS) before the seventh section end throws Error
+/// too_large, on no line.
 LoadedDictionary load_dictionary(ByteSource& source,
                                  const std::function<void(const DirectiveWarning&)>& refused,
                                  DictionaryEncoding encoding = DictionaryEncoding::automatic,
-                                 LoadObserver* observer = nullptr);
+                                 LoadObserver* observer = nullptr,
+                                 std::size_t head_limit = kHeadLimit);
+
+/// True when each sentence that \a dictionary composes under \a settings is nothing but its
+/// marks: every phrase that the sentence template can draw is empty, or its section holds none.
+bool composes_only_marks(const Dictionary& dictionary, const Settings& settings);
 
 }  // namespace mojak::core

@@ -108,8 +108,13 @@ int compose_text(const Options& options) {
     return kFailure;
   }
   const Dictionary dictionary = Dictionary::load(path, options.dictionary_encoding);
-  for (const Warning& w : dictionary.warnings())
+  for (const Warning& w : dictionary.warnings()) {
+    if (w.line == 0) {  // of the whole dictionary
+      report(w.file + ": " + shown(w.text));
+      continue;
+    }
     report(w.file + ":" + std::to_string(w.line) + ": setting ignored: " + shown(w.text));
+  }
   int fd = STDOUT_FILENO;
   if (!options.output.empty()) {
     fd = open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

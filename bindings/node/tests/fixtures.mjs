@@ -21,7 +21,8 @@ export function allCodes() {
     codes.push([b, 0x20]);
     for (let t = 0x40; t <= 0xff; ++t) if (t !== 0x7f) codes.push([b, t]);
   }
-  const bytes = bytesOf(...codes.flatMap((c) => ['/ZZ', c, '\n']), '@\n'.repeat(7));
+  // A noun, so that the only warnings are those of the setting lines.
+  const bytes = bytesOf(...codes.flatMap((c) => ['/ZZ', c, '\n']), 'neko\n', '@\n'.repeat(7));
   return { bytes, codes };
 }
 

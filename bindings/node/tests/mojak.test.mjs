@@ -134,11 +134,19 @@ test('wrong arguments', () => {
 
 test('a dictionary that composes no characters ends with an error', () => {
   // Every section empty, no full stop, one clause a sentence so that no comma joins two.
-  const empty = new Dictionary(bytesOf('/KT""\n/MX1\n', '@\n'.repeat(7)));
+  const empty = new Dictionary(bytesOf('/KT""\n/MX1\n', '@\n'.repeat(7)), 'e.mj1');
   assert.throws(
     () => compose({ dictionary: empty, seed: 1, chars: 10 }),
     (error) => error.code === 'empty_text' && /composes no characters/.test(error.message),
   );
+  // Loading it warned of it, on no line.
+  assert.deepEqual(empty.warnings, [
+    {
+      file: 'e.mj1',
+      line: 0,
+      text: 'every phrase that a sentence can hold is empty or missing: each sentence is only its marks',
+    },
+  ]);
 });
 
 test('the package is published as the version of the library', () => {

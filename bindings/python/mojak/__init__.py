@@ -54,7 +54,9 @@ ErrorCode.__doc__ = "What went wrong, as Error.code tells it."
 
 
 class IgnoredSetting(NamedTuple):
-    """A setting line of a dictionary that could not be applied; loading went on without it."""
+    """A setting line of a dictionary that could not be applied; loading went on without it.
+
+    On line 0 it is something of the whole dictionary instead, and text says what."""
 
     file: str
     line: int

@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from concurrent.futures import ThreadPoolExecutor
@@ -412,6 +413,42 @@ class Errors(unittest.TestCase):
                     self.assertEqual((error.file, error.line, error.code), (file, line, kind))
                     where = file + ":" if line is None else "%s:%d:" % (file, line)
                     self.assertEqual(str(error), where + " " + error.message)
+
+    def test_an_endless_file_is_refused(self):
+        # A pipe of comment lines that never ends, and a UTF-16 file.
+        with tempfile.TemporaryDirectory() as folder:
+            endless = os.path.join(folder, "endless.mj1")
+            os.mkfifo(endless)
+
+            def write_for_ever():
+                try:
+                    with open(endless, "wb") as f:
+                        while True:
+                            f.write(b"' a comment\n" * 65536)
+                except BrokenPipeError:
+                    pass  # the reader has stopped
+
+            writer = threading.Thread(target=write_for_ever)
+            writer.start()
+            with self.assertRaises(mojak.DictionaryError) as raised:
+                mojak.Dictionary(endless)
+            writer.join()
+            self.assertEqual(
+                str(raised.exception),
+                endless + ": more than 64 MiB before the seventh section end: no dictionary is "
+                "so long",
+            )
+            with self.assertRaises(mojak.DictionaryError) as raised:
+                mojak.Dictionary.from_bytes("\ufeff@\n".encode("utf-16-le"), "u16.mj1")
+            self.assertIn("UTF-16", str(raised.exception))
+
+    def test_a_dictionary_of_marks_warns(self):
+        dictionary = mojak.Dictionary.from_bytes(b"@\n" * 7, "m.mj1")
+        message = (
+            "every phrase that a sentence can hold is empty or missing: each sentence is only "
+            "its marks"
+        )
+        self.assertEqual(dictionary.warnings, (mojak.IgnoredSetting("m.mj1", 0, message),))
 
     def test_a_file_name_in_any_encoding_comes_back_as_given(self):
         with tempfile.TemporaryDirectory() as folder:
