@@ -56,6 +56,19 @@ status=$?
 expect "checking the pipe, then a dictionary" $status 1 err "mojak-text: ./endless.mj1: $too_long"
 expect "the dictionary after the pipe" $status 1 out ""
 
+# A whole dictionary that a pipe goes on after for ever: the check reads on no further than
+# the head may reach, and says so.
+[[ -n $writer ]] && kill "$writer" 2>/dev/null && wait "$writer" 2>/dev/null
+{ cat "$dictionary"; yes "' a comment that goes on"; } >endless.mj1 2>/dev/null &
+writer=$!
+limited "$mojak_text" --check ./endless.mj1
+status=$?
+sections=$(LC_ALL=C grep -c $'^@' "$dictionary")
+seventh=$(LC_ALL=C grep -n $'^@' "$dictionary" | sed -n "7p" | cut -d: -f1)
+[[ $sections -ge 7 ]] || { echo "the dictionary has $sections sections"; failed=1; }
+expect "checking a dictionary that a pipe goes on after" $status 1 out \
+  "./endless.mj1:$seventh: the file goes on for more than 64 MiB after the seventh section: the rest is not checked"
+
 # The console program reads its file for as long as it goes on: still reading, without growing,
 # when it is killed. (A terminating signal is acted on between reads that it cuts short, and a
 # pipe that is always full never makes one wait.)

@@ -79,10 +79,11 @@ class RawLines : public ByteSource {
     return static_cast<long>(n);
   }
 
-  /// Whether CR bytes join \a line to the next, the line read through to its end first: a CR
-  /// byte that stands before another byte than a line feed, or at the end of the file.
+  /// Whether CR bytes join \a line to the next, the line read through to its end first (or
+  /// through its first MiB, for a line that may never end): a CR byte that stands before
+  /// another byte than a line feed, or at the end of the file.
   bool joined(int line) {
-    while (line_ <= line && cut_line_ == 0 && !ended_) {
+    while (line_ <= line && cut_line_ == 0 && !ended_ && ahead_.size() < kLookAhead) {
       const std::size_t had = ahead_.size();
       ahead_.resize(had + kChunk);
       const long n = pull(ahead_.data() + had, kChunk);
@@ -93,15 +94,22 @@ class RawLines : public ByteSource {
   }
 
   /// Reads the bytes that the loader left unread, handing each line that holds anything but a
-  /// comment, after \a line and before any 0x1A byte, to \a text_line.
+  /// comment, after \a line and before any 0x1A byte, to \a text_line: when \a line is a
+  /// seventh section's end, up to \a limit bytes further (false when the file goes on past
+  /// them); else only as far as it takes to see whether text follows a 0x1A byte.
   template <typename F>
-  void read_rest(int line, F text_line) {
+  bool read_rest(int line, std::size_t limit, F text_line) {
     char buffer[kChunk];
-    do {
+    for (std::size_t read = 0;;) {
       for (int l : text_lines_)
         if (l > line) text_line(l);
       text_lines_.clear();
-    } while (pull(buffer, sizeof buffer) > 0);
+      if (line == 0 && (cut_line_ == 0 || text_after_cut_)) return true;
+      if (read >= limit) return ended_;
+      const long n = pull(buffer, sizeof buffer);
+      if (n <= 0) return true;
+      read += static_cast<std::size_t>(n);
+    }
   }
 
   /// Forgets the lines before \a line, which the loader has read.
@@ -114,6 +122,7 @@ class RawLines : public ByteSource {
 
  private:
   static constexpr std::size_t kChunk = 1 << 16;
+  static constexpr std::size_t kLookAhead = std::size_t{1} << 20;
 
   long pull(char* buffer, std::size_t size) {
     if (ended_) return end_;
@@ -283,11 +292,17 @@ class Checker : public LoadObserver {
     // A file may go on for millions of lines after its end: past the few kept, they are only
     // counted.
     std::size_t after_end = 0;
-    raw_.read_rest(end, [this, end, &after_end](int line) {
+    // Past the dictionary the file is read as far as the head may reach before it, so that a
+    // file that never ends (a device, a pipe) ends the check too.
+    const bool read_to_end = raw_.read_rest(end, kHeadLimit, [this, end, &after_end](int line) {
       if (end != 0 && ++after_end <= kShownOfAKind + 1)
         report(line, "after the end",
                "this line comes after the seventh section and is never read");
     });
+    if (!read_to_end)
+      report(end, "not read on",
+             "the file goes on for more than 64 MiB after the seventh section: the rest is not "
+             "checked");
     if (after_end > kShownOfAKind + 1) reported_["after the end"] = after_end;
     if (end == 0 && raw_.cut_at() != 0)
       report(raw_.cut_at(), "0x1A", "0x1A ends the file here: the lines after it are never read");
