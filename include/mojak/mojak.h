@@ -252,11 +252,15 @@ struct WrapOptions {
   bool indent = false;
   /// The encoding of the paragraph and of the lines: UTF-8 or Shift-JIS.
   Encoding encoding = Encoding::utf8;
+  /// Whether 、。，． may hang one place past the width; if not, each takes the character before
+  /// it to the next line, and no line is wider than the width.
+  bool hang = true;
 };
 
 /// The lines of \a paragraph wrapped at \a options.width by the Japanese rules for line breaks:
 /// 、。，． may hang past the width, a character that may not begin a line takes the one before it
-/// along, an opening bracket never ends a line; where no break keeps the rules, the width wins.
+/// along, an opening bracket never ends a line, a Latin run ("Wi-Fi", "3.14") is never broken;
+/// where no break keeps the rules, the width wins.
 /// The lines joined give back the paragraph (with the indent in front); an empty paragraph gives
 /// no lines, or the indent alone. A width below 1 is Error invalid_argument, UTF-16 Error
 /// unsupported_encoding.
