@@ -338,7 +338,7 @@ constexpr std::string_view kReadableNoBegin =
     "ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"  // small kana
     "・：；？！"                                    // ・ the colon, semicolon, ? and !
     "ゝゞヽヾ々"                                    // the iteration marks
-    "％‰℃′″"                                        // what follows a number
+    "％°‰℃′″"                                       // what follows a number
     "…‥"                                            // the leaders
     "〜～";                                         // the wave dashes
 constexpr std::string_view kReadableNoEnd =

@@ -140,6 +140,7 @@ inline constexpr TableEntry kNoBegin[] = {
     {"\x81\x58", 0x3005},  // 々
     // The units and marks that follow a number.
     {"\x81\x93", 0xff05},  // ％
+    {"\x81\x8b", 0x00b0},  // °
     {"\x81\xf1", 0x2030},  // ‰
     {"\x81\x8e", 0x2103},  // ℃
     {"\x81\x8c", 0x2032},  // ′
