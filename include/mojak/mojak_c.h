@@ -174,6 +174,10 @@ typedef struct mojak_lines mojak_lines;
  * when \a indent is not 0, as mojak::wrap. */
 mojak_code mojak_wrap(const char* paragraph, size_t size, int width, int indent,
                       mojak_encoding encoding, mojak_lines** lines, mojak_error** error);
+/* As mojak_wrap; with \a hang 0 no mark hangs past the width: a 、 or 。 that would begin a
+ * line takes the character before it along (WrapOptions::hang). */
+mojak_code mojak_wrap_hang(const char* paragraph, size_t size, int width, int indent, int hang,
+                           mojak_encoding encoding, mojak_lines** lines, mojak_error** error);
 void mojak_lines_free(mojak_lines* lines);
 size_t mojak_lines_count(const mojak_lines* lines);
 /* The bytes of line \a i, *\a size of them and a NUL after them, as long as the lines live;

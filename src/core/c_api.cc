@@ -369,6 +369,17 @@ mojak_code mojak_wrap(const char* paragraph, size_t size, int width, int indent,
   });
 }
 
+mojak_code mojak_wrap_hang(const char* paragraph, size_t size, int width, int indent, int hang,
+                           mojak_encoding encoding, mojak_lines** lines, mojak_error** error) {
+  if ((!paragraph && size > 0) || !lines || !valid(encoding))
+    return invalid(error, "mojak_wrap_hang takes a paragraph, an encoding and a place");
+  return guarded(error, [&] {
+    const mojak::WrapOptions options{width, indent != 0, static_cast<mojak::Encoding>(encoding),
+                                     hang != 0};
+    *lines = new mojak_lines{mojak::wrap({paragraph ? paragraph : "", size}, options)};
+  });
+}
+
 void mojak_lines_free(mojak_lines* lines) { delete lines; }
 
 size_t mojak_lines_count(const mojak_lines* lines) { return lines ? lines->lines.size() : 0; }
