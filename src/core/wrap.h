@@ -34,9 +34,9 @@
 // - When no such place is on the line (the width is too small, or a run of characters that may
 //   not begin or end a line, or a Latin run, is longer than a line), the width wins over the
 //   rules: the line is broken where the width ends, after the hanging mark if one stands there
-//   and marks hang. So at width 1 a
-//   character that may not begin a line still begins one when the character before it fills
-//   its line ("きょう" gives "き", "ょ", "う"), and an opening bracket that fills a line ends it.
+//   and marks hang. So at width 1 a character that may not begin a line still begins one when
+//   the character before it fills its line ("きょう" gives "き", "ょ", "う"), and an opening
+//   bracket that fills a line ends it.
 // - The ideographic space of \a indent is an ordinary character: it may stand alone on the
 //   first line when the character after it is taken down (width 2: "きょう" gives "　",
 //   "きょ", "う").
