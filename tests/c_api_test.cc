@@ -319,6 +319,29 @@ TEST(CInterface, WrapsByTheRulesForLineBreaks) {
   }
 }
 
+TEST(CInterface, WrapsWithOrWithoutHanging) {
+  const std::string paragraph = "\xe3\x81\x82\xe3\x81\x84\xe3\x80\x82\xe3\x81\x86";  // あい。う
+  const auto lines_of = [&](unsigned flags) {
+    mojak_lines* made = nullptr;
+    EXPECT_EQ(mojak_wrap(paragraph.data(), paragraph.size(), 2, flags, MOJAK_UTF8, &made, nullptr),
+              MOJAK_OK);
+    const Owned<mojak_lines> lines(made);
+    std::vector<std::string> got;
+    for (std::size_t i = 0; i < mojak_lines_count(lines.get()); ++i)
+      got.emplace_back(mojak_lines_line(lines.get(), i, nullptr));
+    return got;
+  };
+  // あい。 / う, and without hanging あ / い。 / う.
+  EXPECT_EQ(lines_of(0),
+            (std::vector<std::string>{"\xe3\x81\x82\xe3\x81\x84\xe3\x80\x82", "\xe3\x81\x86"}));
+  EXPECT_EQ(lines_of(MOJAK_WRAP_NO_HANG),
+            (std::vector<std::string>{"\xe3\x81\x82", "\xe3\x81\x84\xe3\x80\x82", "\xe3\x81\x86"}));
+  mojak_lines* none = nullptr;
+  EXPECT_EQ(mojak_wrap(nullptr, 1, 2, 0, MOJAK_UTF8, &none, nullptr), MOJAK_INVALID_ARGUMENT);
+  EXPECT_EQ(mojak_wrap(paragraph.data(), paragraph.size(), 2, 4, MOJAK_UTF8, &none, nullptr),
+            MOJAK_INVALID_ARGUMENT);
+}
+
 TEST(CInterface, ChecksAFileOrItsBytes) {
   // A setting given twice, and seven sections with no phrase in any.
   const std::string bytes = "/MX3\r\n/MX4\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n@\r\n";

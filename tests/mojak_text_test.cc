@@ -405,6 +405,9 @@ TEST_F(MojakText, IndentsAndWrapsPlainText) {
       {{"-w", "8", "-e", "sjis"}, sjis(s + "\n" + s + "\n" + s + "\n")},
       {{"-w", "4", "-S", "1"}, "青い鳥が\n扉を叩く。\n"},
       {{"-w", "1000000000"}, p + "\n"},
+      // く goes down with 。 instead of 。 hanging.
+      {{"-w", "8", "--no-hang"}, "青い鳥が扉を叩\nく。青い鳥が扉を\n叩く。青い鳥が扉\nを叩く。\n"},
+      {{"--no-hang", "-w", "9"}, s + "\n" + s + "\n" + s + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -599,6 +602,8 @@ TEST_F(MojakText, RefusesAWrongCommandLine) {
       {{"-f", "html", "-w", "5"}, "--width needs the plain format"},
       {{"-w", "5", "-f", "json"}, "--width needs the plain format"},
       {{"-f", "json", "--indent"}, "--indent needs the plain format"},
+      {{"--no-hang"}, "--no-hang needs --width"},
+      {{"--no-hang", "-f", "html"}, "--no-hang needs --width"},
       {{"-f", "json", "-e", "sjis"}, "--format=json needs the utf-8 encoding"},
       {{"-f", "xml"}, "unknown format 'xml'"},
       {{"-f", "HTML"}, "unknown format 'HTML'"},
@@ -751,7 +756,7 @@ TEST_F(MojakText, PrintsItsHelpAndVersion) {
          {"-i, --dictionary=FILE", "-p, --paragraphs=N", "-S, --sentences=N", "-c, --chars=N",
           "--seed=N", "-e, --encoding=ENC", "-w, --width=N", "--indent", "-f, --format=FMT",
           "-o, --output=FILE", "--list-dictionaries", "--dictionary-encoding=ENC", "--check",
-          "--verbose", "-h, --help", "-V, --version"})
+          "--verbose", "--no-hang", "-h, --help", "-V, --version"})
       EXPECT_NE(f.out.find(option), std::string::npos) << option;
   }
   for (const Arguments& arguments : {Arguments{"--version"}, Arguments{"-V", "stray"}}) {

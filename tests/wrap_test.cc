@@ -131,10 +131,48 @@ const std::vector<Case>& cases() {
        "ｱｲｳｴ｡", 2, false, In::both, {"ｱｲｳｴ", "｡"}},
       {"ASCII ) is ordinary: it begins a line",
        "abcd)", 2, false, In::both, {"abcd", ")"}},
-      {"spaces are kept where they are",
-       "ab cd", 1, false, In::both, {"ab", " c", "d"}},
+      {"spaces are kept where they are; cd is a Latin run",
+       "ab cd", 1, false, In::both, {"ab", " ", "cd"}},
       {"a tab counts one",
        "a\tb", 1, false, In::both, {"a", "\t", "b"}},
+
+      // Latin runs are never broken inside.
+      {"Wi-Fi goes down whole, - between two letters",
+       "あいWi-Fiを", 3, false, In::both, {"あい", "Wi-Fi", "を"}},
+      {"a year goes down whole",
+       "今年は2024年", 4, false, In::both, {"今年は", "2024年"}},
+      {"3.14: the point joins the digits",
+       "円周率3.14", 4, false, In::both, {"円周率", "3.14"}},
+      {"10,000: the comma joins the digits",
+       "約10,000円", 3, false, In::both, {"約", "10,000", "円"}},
+      {"full-width digits are a Latin run too",
+       "西暦２０２４年", 4, false, In::both, {"西暦", "２０２４", "年"}},
+      {"accented letters are a Latin run too",
+       "あdéjà", 3, false, In::utf8, {"あ", "déjà"}},
+      {"a mark that joins nothing may begin a line",
+       "abcd-あ", 2, false, In::both, {"abcd", "-あ"}},
+      {"two marks in a row join nothing",
+       "ab--cd", 2, false, In::both, {"ab--", "cd"}},
+      {"a Latin run longer than a line: the width wins",
+       "e-mailで", 2, false, In::both, {"e-ma", "ilで"}},
+
+      // Marks around numbers, leaders, dashes and wave dashes.
+      {"％ takes the number along, and the number its digits",
+       "あ50％", 2, false, In::both, {"あ", "50％"}},
+      {"…… take the character before them along",
+       "あいう……", 3, false, In::both, {"あい", "う……"}},
+      {"…… are never broken between",
+       "あい……う", 3, false, In::both, {"あ", "い……", "う"}},
+      {"―― are never broken between, and may begin a line",
+       "あい――う", 3, false, In::both, {"あい", "――う"}},
+      {"—— (U+2014) are never broken between",
+       "あい——う", 3, false, In::both, {"あい", "——う"}},
+      {"―― may end a line",
+       "あ――い", 3, false, In::both, {"あ――", "い"}},
+      {"〜 takes the character before it along",
+       "あい〜う", 2, false, In::both, {"あ", "い〜", "う"}},
+      {"￥ is carried down with its number",
+       "あい￥100", 3, false, In::both, {"あい", "￥100"}},
 
       // The indent.
       {"the ideographic space takes its place on the first line",
@@ -236,6 +274,38 @@ TEST(Wrap, HandWorkedCases) {
   }
 }
 
+// Without hanging, worked out by hand the same way.
+struct UnhungCase {
+  std::string_view about;
+  std::string input;
+  int width;
+  bool indent;
+  std::vector<std::string> lines;
+};
+
+TEST(Wrap, KeepsEveryLineWithinTheWidthWithoutHanging) {
+  // clang-format off
+  const std::vector<UnhungCase> cases = {
+      {"、 takes う along", "あいう、えお", 3, false, {"あい", "う、え", "お"}},
+      {"。 inside a line stays, the last one takes い along",
+       "吾輩は猫である。名前はまだ無い。", 5, false,
+       {"吾輩は猫で", "ある。名前", "はまだ無", "い。"}},
+      {"the indent alone, then あ。", "あ。い", 2, true, {"　", "あ。", "い"}},
+      {"width 1: the width wins, 。 begins a line", "あ。", 1, false, {"あ", "。"}},
+      {"width 2: い。 fill the line, 」 begins the next", "あい。」", 2, false,
+       {"あ", "い。", "」"}},
+      {"hanging is the default", "あいう", 3, false, {"あいう"}},
+  };
+  // clang-format on
+  for (const UnhungCase& c : cases) {
+    SCOPED_TRACE(std::string(c.about) + " (width " + std::to_string(c.width) + ")");
+    EXPECT_EQ(wrap(c.input, {c.width, c.indent, Encoding::utf8, false}), c.lines);
+    EXPECT_EQ(wrap(to_shift_jis(c.input), {c.width, c.indent, Encoding::shift_jis, false}),
+              to_shift_jis(c.lines));
+  }
+  EXPECT_TRUE(WrapOptions{}.hang);
+}
+
 TEST(Wrap, UsesUtf8WhenNoEncodingIsGiven) {
   EXPECT_EQ(wrap("あいう", {.width = 2}), (std::vector<std::string>{"あい", "う"}));
   EXPECT_EQ(wrap("あいう", {.width = 2, .indent = true}),
@@ -267,8 +337,14 @@ constexpr std::string_view kReadableNoBegin =
     "ー"                                            // the prolonged sound mark
     "ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"  // small kana
     "・：；？！"                                    // ・ the colon, semicolon, ? and !
-    "ゝゞヽヾ々";                                   // the iteration marks
-constexpr std::string_view kReadableNoEnd = "（「『【〔［｛〈《“‘";
+    "ゝゞヽヾ々"                                    // the iteration marks
+    "％°‰℃′″"                                       // what follows a number
+    "…‥"                                            // the leaders
+    "〜～";                                         // the wave dashes
+constexpr std::string_view kReadableNoEnd =
+    "（「『【〔［｛〈《“‘"  // opening brackets and quotation marks
+    "￥＄＃";               // what goes before a number
+constexpr std::string_view kReadableDashes = "―—";
 
 // The characters of UTF-8 text.
 std::vector<std::string_view> characters_of(std::string_view utf8) {
@@ -309,13 +385,25 @@ TEST(WrapTables, EachEntryIsItsReadableText) {
     SCOPED_TRACE("may not end a line");
     expect_table(wrapping::kNoEnd, kReadableNoEnd);
   }
+  {
+    SCOPED_TRACE("dashes");
+    expect_table(wrapping::kDashes, kReadableDashes);
+  }
+  // The Latin letters: each range's ends in Shift-JIS, where it has them, are its code points.
+  for (const wrapping::RangeEntry& range : wrapping::kLatinLetters) {
+    SCOPED_TRACE(to_utf8(range.first) + "-" + to_utf8(range.last));
+    if (range.shift_jis_first.empty()) continue;
+    EXPECT_EQ(range.shift_jis_first, to_shift_jis(to_utf8(range.first)));
+    EXPECT_EQ(range.shift_jis_last, to_shift_jis(to_utf8(range.last)));
+  }
   EXPECT_EQ(wrapping::kIdeographicSpace.shift_jis, to_shift_jis("　"));
   EXPECT_EQ(to_utf8(wrapping::kIdeographicSpace.code_point), "　");
 }
 
 TEST(WrapTables, NoCharacterIsInTwoTables) {
   std::set<std::string_view> seen;
-  for (std::string_view table : {kReadableHanging, kReadableNoBegin, kReadableNoEnd}) {
+  for (std::string_view table :
+       {kReadableHanging, kReadableNoBegin, kReadableNoEnd, kReadableDashes}) {
     for (std::string_view character : characters_of(table)) {
       EXPECT_TRUE(seen.insert(character).second) << character;
     }
@@ -352,6 +440,35 @@ TEST(WrapTables, EachEntryBreaksAsItsTableSays) {
       const std::string mark = character(entry);
       EXPECT_EQ(wrap(a + mark + i, {2, false, encoding}), (std::vector<std::string>{a, mark + i}));
     }
+    // "あ――い" at width 2: the second dash cannot be taken from the first, the first may begin
+    // a line.
+    for (const TableEntry& entry : wrapping::kDashes) {
+      SCOPED_TRACE(std::string(name(encoding)) + ", dash " + to_utf8(entry.code_point));
+      const std::string dash = character(entry);
+      EXPECT_EQ(wrap(a + dash + dash + i, {2, false, encoding}),
+                (std::vector<std::string>{a, dash + dash, i}));
+    }
+    // "ｱ" + two letters, at a width that breaks between them, takes both down; and "ｱｱｱ" + a
+    // letter, a mark and a letter at width 2 takes the three down.
+    const std::string half_a = text("ｱ");
+    for (const wrapping::RangeEntry& range : wrapping::kLatinLetters) {
+      for (const char32_t letter : {range.first, range.last}) {
+        SCOPED_TRACE(std::string(name(encoding)) + ", letter " + to_utf8(letter));
+        if (encoding == Encoding::shift_jis && range.shift_jis_first.empty()) continue;
+        const std::string l = encoding == Encoding::utf8 ? to_utf8(letter)
+                              : letter == range.first    ? std::string(range.shift_jis_first)
+                                                         : std::string(range.shift_jis_last);
+        const int width = letter < 0x80 ? 1 : 2;
+        EXPECT_EQ(wrap(half_a + l + l, {width, false, encoding}),
+                  (std::vector<std::string>{half_a, l + l}));
+      }
+    }
+    for (const char mark : wrapping::kLatinMarks) {
+      SCOPED_TRACE(std::string(name(encoding)) + ", mark " + mark);
+      EXPECT_EQ(
+          wrap(half_a + half_a + half_a + "a" + mark + "b", {2, false, encoding}),
+          (std::vector<std::string>{half_a + half_a + half_a, std::string("a") + mark + "b"}));
+    }
   }
 }
 
@@ -375,8 +492,9 @@ Decoded decode(std::string_view text, Encoding encoding) {
   return decoded;
 }
 
-void expect_wrapped_well(const std::string& text, int width, bool indent, Encoding encoding) {
-  const std::vector<std::string> lines = wrap(text, {width, indent, encoding});
+void expect_wrapped_well(const std::string& text, int width, bool indent, Encoding encoding,
+                         bool hang) {
+  const std::vector<std::string> lines = wrap(text, {width, indent, encoding, hang});
   const std::string whole = (indent ? (encoding == Encoding::utf8 ? "　" : "\x81\x40") : "") + text;
   const Decoded decoded = decode(whole, encoding);
   const std::vector<wrapping::Character>& characters = decoded.characters;
@@ -385,13 +503,25 @@ void expect_wrapped_well(const std::string& text, int width, bool indent, Encodi
     long long used = 0;
     for (std::size_t k = start; k < end; ++k) used += characters[k].half_widths;
     if (used <= 2LL * width) return true;
-    return characters[end - 1].kind == Kind::hanging &&
+    return hang && characters[end - 1].kind == Kind::hanging &&
            used - characters[end - 1].half_widths <= 2LL * width;
+  };
+  const auto kind = [&](std::size_t k) {  // the kind of character k, ordinary off the text
+    return k < count ? characters[k].kind : Kind::ordinary;
+  };
+  const auto joined_in_run = [&](std::size_t k) {  // k is of a Latin run with k + 1
+    if (kind(k) == Kind::latin && kind(k + 1) == Kind::latin) return true;
+    if (kind(k) == Kind::latin && kind(k + 1) == Kind::latin_mark)
+      return kind(k + 2) == Kind::latin;
+    return k > 0 && kind(k - 1) == Kind::latin && kind(k) == Kind::latin_mark &&
+           kind(k + 1) == Kind::latin;
   };
   const auto keeps_rules = [&](std::size_t b) {  // a break before character b
     if (b == count) return true;
     return characters[b - 1].kind != Kind::no_end && characters[b].kind != Kind::no_begin &&
-           characters[b].kind != Kind::hanging;
+           characters[b].kind != Kind::hanging &&
+           !(characters[b - 1].kind == Kind::dash && characters[b].kind == Kind::dash) &&
+           !joined_in_run(b - 1);
   };
 
   std::string joined;
@@ -418,8 +548,9 @@ void expect_wrapped_well(const std::string& text, int width, bool indent, Encodi
 
 TEST(Wrap, AnyTextIsWrappedWell) {
   const std::vector<std::string> utf8_pieces = {
-      "あ", "い", "漢", "字", "、", "。", "，", "．", "」", "）", "ー", "ょ", "ッ", "々",
-      "「", "（", "“",  "・", "！", "a",  "b",  " ",  ")",  "ｱ",  "ｰ",  "\t", "　"};
+      "あ", "い", "漢", "字", "、", "。", "，", "．", "」", "）", "ー", "ょ", "ッ",
+      "々", "「", "（", "“",  "・", "！", "a",  "b",  " ",  ")",  "ｱ",  "ｰ",  "\t",
+      "　", "1",  "Ｆ", "-",  ".",  ",",  "―",  "…",  "％", "￥", "〜"};
   const std::vector<std::string> utf8_strays = {"\x80", "\xe3\x81", "\xff", "\xed\xa0\x80",
                                                 "\xc0\xaf"};
   const std::vector<std::string> shift_jis_strays = {"\x80", "\xa0", "\xfd", "\x81", "\x9f"};
@@ -438,9 +569,10 @@ TEST(Wrap, AnyTextIsWrappedWell) {
       for (int k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
       const int width = 1 + static_cast<int>(random() % 8);
       const bool indent = random() % 2 == 0;
+      const bool hang = random() % 4 != 0;
       SCOPED_TRACE(std::string(name(encoding)) + ", round " + std::to_string(round) + ", width " +
-                   std::to_string(width));
-      expect_wrapped_well(text, width, indent, encoding);
+                   std::to_string(width) + (hang ? "" : ", no hanging"));
+      expect_wrapped_well(text, width, indent, encoding, hang);
       if (::testing::Test::HasFatalFailure() || ::testing::Test::HasNonfatalFailure()) return;
     }
   }

@@ -11,10 +11,8 @@ const kCountLimit = 0xffffffff;
 const maxLength = 2 ** 28;
 // The longest string that V8 makes, line feeds included.
 const kStringLimit = 2 ** 29 - 24;
-// The empty line between two paragraphs.
-const kBetween = '\n\n';
 const kOptions = Object.freeze(['dictionary', 'seed', 'paragraphs', 'sentences', 'chars']);
-const kWrapOptions = Object.freeze(['width', 'indent']);
+const kWrapOptions = Object.freeze(['width', 'indent', 'hang']);
 const kWidthLimit = 0x7fffffff;
 
 // Compiled and started here, once: the instance is the memory that every dictionary and composer
@@ -53,6 +51,12 @@ const kUtf8Code = codesOf(kWasm._mojak_encoding_name)['utf-8'];
 const kAutomatic = codesOf(kWasm._mojak_dictionary_encoding_name).automatic;
 const kDefaultName = cString(kWasm._mojak_default_dictionary_name());
 const kExtension = cString(kWasm._mojak_dictionary_extension());
+// The empty line between two paragraphs, and the width that wrap breaks at when given none.
+const kBetween = cString(kWasm._mojak_paragraph_separator());
+const kDefaultWidth = kWasm._mojak_default_wrap_width();
+// The flags of mojak_wrap (mojak_c.h).
+const kWrapIndent = 1;
+const kWrapNoHang = 2;
 // Where a call puts its error and what it makes, and the one text that every call composes into:
 // each is read back before the next call, and JavaScript never runs two at once.
 const kPlaces = kWasm._malloc(12);
@@ -404,9 +408,10 @@ function withBytes(bytes, use) {
 }
 
 /// The lines of \a paragraph broken at \a options.width full-width characters (a half-width
-/// one counts half; 40 when not given, as the library's), an ideographic space first when
-/// \a options.indent, by the Japanese rules for line breaks: 、。，． may hang past the width, a
-/// character that may not begin a line takes the one before it along, an opening bracket never
+/// one counts half; the library's default when not given), an ideographic space first when
+/// \a options.indent, by the Japanese rules for line breaks: 、。，． may hang past the width
+/// (unless \a options.hang is false: then the character before such a mark goes down with it),
+/// a character that may not begin a line takes the one before it along, an opening bracket never
 /// ends a line. The lines joined give back the paragraph, with the indent in front.
 function wrap(paragraph, options = {}) {
   if (typeof paragraph !== 'string') {
@@ -418,14 +423,17 @@ function wrap(paragraph, options = {}) {
   for (const key of Object.keys(options)) {
     if (!kWrapOptions.includes(key)) throw new TypeError(`unknown option '${key}'`);
   }
-  const { width = 40, indent = false } = options;
+  const { width = kDefaultWidth, indent = false, hang = true } = options;
   wholeNumber('width', width, 1, kWidthLimit);
-  if (typeof indent !== 'boolean') {
-    throw new TypeError(`indent must be a boolean, not ${typeName(indent)}`);
+  for (const [name, value] of [['indent', indent], ['hang', hang]]) {
+    if (typeof value !== 'boolean') {
+      throw new TypeError(`${name} must be a boolean, not ${typeName(value)}`);
+    }
   }
+  const flags = (indent ? kWrapIndent : 0) | (hang ? 0 : kWrapNoHang);
   const bytes = kUtf8Encoder.encode(paragraph);
   withBytes(bytes, (address) =>
-    kWasm._mojak_wrap(address, bytes.length, width, indent ? 1 : 0, kUtf8Code, kMadePlace,
+    kWasm._mojak_wrap(address, bytes.length, width, flags, kUtf8Code, kMadePlace,
       kErrorPlace),
   );
   succeeded();

@@ -120,6 +120,11 @@ export interface WrapOptions {
   width?: number;
   /** An ideographic space first, as a paragraph's indent. */
   indent?: boolean;
+  /**
+   * Whether 、。，． may hang one column past the width (true when not given); false keeps every
+   * line within the width, the character before such a mark going down with it.
+   */
+  hang?: boolean;
 }
 
 /**

@@ -35,6 +35,10 @@ MOJAK_EXPORT std::string_view version();
 inline constexpr std::string_view kDefaultDictionaryName = "mojak";
 /// The extension of a dictionary file, which a name without a dot gets.
 inline constexpr std::string_view kDictionaryExtension = ".mj1";
+/// What stands between two paragraphs of a whole text: an empty line (in the text's encoding).
+inline constexpr std::string_view kParagraphSeparator = "\n\n";
+/// The width of a line that wrap() breaks at when it is given none, in full-width characters.
+inline constexpr int kDefaultWrapWidth = 40;
 
 /// The seed that the clock gives at \a seconds since 1970: their low 16 bits, as the console
 /// program takes its seed at start-up.
@@ -275,16 +279,20 @@ class MOJAK_EXPORT Paragraphs {
 struct WrapOptions {
   /// The longest line, in full-width characters (a character that is one byte in Shift-JIS
   /// counts half); at least 1.
-  int width = 40;
+  int width = kDefaultWrapWidth;
   /// An ideographic space first, as a paragraph's indent.
   bool indent = false;
   /// The encoding of the paragraph and of the lines: UTF-8 or Shift-JIS.
   Encoding encoding = Encoding::utf8;
+  /// Whether 、。，． may hang one place past the width; if not, each takes the character before
+  /// it to the next line, and no line is wider than the width.
+  bool hang = true;
 };
 
 /// The lines of \a paragraph wrapped at \a options.width by the Japanese rules for line breaks:
 /// 、。，． may hang past the width, a character that may not begin a line takes the one before it
-/// along, an opening bracket never ends a line; where no break keeps the rules, the width wins.
+/// along, an opening bracket never ends a line, a Latin run ("Wi-Fi", "3.14") is never broken;
+/// where no break keeps the rules, the width wins.
 /// The lines joined give back the paragraph (with the indent in front); an empty paragraph gives
 /// no lines, or the indent alone. A width below 1 is Error invalid_argument, UTF-16 Error
 /// unsupported_encoding.

@@ -64,6 +64,10 @@ MOJAK_EXPORT const char* mojak_version(void);
  * dictionary's name without a dot gets (".mj1"). */
 MOJAK_EXPORT const char* mojak_default_dictionary_name(void);
 MOJAK_EXPORT const char* mojak_dictionary_extension(void);
+/* What stands between two paragraphs of a whole text ("\n\n", in UTF-8), and the width of a
+ * line that mojak::wrap breaks at when it is given none. */
+MOJAK_EXPORT const char* mojak_paragraph_separator(void);
+MOJAK_EXPORT int mojak_default_wrap_width(void);
 /* The seed that the clock gives now, and the one it gives at \a seconds since 1970. */
 MOJAK_EXPORT uint32_t mojak_clock_seed(void);
 MOJAK_EXPORT uint32_t mojak_seed_from_time(int64_t seconds);
@@ -173,10 +177,17 @@ MOJAK_EXPORT mojak_code mojak_paragraphs_next(mojak_paragraphs* paragraphs, moja
 
 typedef struct mojak_lines mojak_lines;
 
+/* How mojak_wrap breaks lines, the flags or-ed together (0: as mojak::WrapOptions by default). */
+enum {
+  MOJAK_WRAP_INDENT = 1, /* an ideographic space first, as a paragraph's indent */
+  MOJAK_WRAP_NO_HANG = 2 /* no mark hangs past the width: a 、 or 。 that would begin a line
+                            takes the character before it along */
+};
+
 /* The lines of the \a size bytes of \a paragraph (UTF-8 or Shift-JIS, as \a encoding says)
- * broken at \a width full-width characters by the Japanese rules, an ideographic space first
- * when \a indent is not 0, as mojak::wrap. */
-MOJAK_EXPORT mojak_code mojak_wrap(const char* paragraph, size_t size, int width, int indent,
+ * broken at \a width full-width characters by the Japanese rules, as mojak::wrap, with the
+ * MOJAK_WRAP_ \a flags. */
+MOJAK_EXPORT mojak_code mojak_wrap(const char* paragraph, size_t size, int width, unsigned flags,
                                    mojak_encoding encoding, mojak_lines** lines,
                                    mojak_error** error);
 MOJAK_EXPORT void mojak_lines_free(mojak_lines* lines);

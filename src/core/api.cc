@@ -505,7 +505,7 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
                     Encoding encoding) {
   return core::out_of_memory_as_error([&] {
-    const std::string between = in_encoding("\n\n", encoding);
+    const std::string between = in_encoding(kParagraphSeparator, encoding);
     std::string text;
     bool first = true;
     compose(dictionary, length, seed, encoding, [&](std::string_view paragraph) {

@@ -151,6 +151,8 @@ extern "C" {
 const char* mojak_version(void) { return mojak::version().data(); }
 const char* mojak_default_dictionary_name(void) { return mojak::kDefaultDictionaryName.data(); }
 const char* mojak_dictionary_extension(void) { return mojak::kDictionaryExtension.data(); }
+const char* mojak_paragraph_separator(void) { return mojak::kParagraphSeparator.data(); }
+int mojak_default_wrap_width(void) { return mojak::kDefaultWrapWidth; }
 uint32_t mojak_clock_seed(void) { return mojak::clock_seed(); }
 uint32_t mojak_seed_from_time(int64_t seconds) { return mojak::seed_from_time(seconds); }
 
@@ -359,12 +361,15 @@ mojak_code mojak_paragraphs_next(mojak_paragraphs* paragraphs, mojak_text* text,
   return guarded(error, [&] { text->bytes = paragraphs->paragraphs.next(); });
 }
 
-mojak_code mojak_wrap(const char* paragraph, size_t size, int width, int indent,
+mojak_code mojak_wrap(const char* paragraph, size_t size, int width, unsigned flags,
                       mojak_encoding encoding, mojak_lines** lines, mojak_error** error) {
-  if ((!paragraph && size > 0) || !lines || !valid(encoding))
-    return invalid(error, "mojak_wrap takes a paragraph, an encoding and a place");
+  if ((!paragraph && size > 0) || !lines || !valid(encoding) ||
+      (flags & ~unsigned{MOJAK_WRAP_INDENT | MOJAK_WRAP_NO_HANG}) != 0)
+    return invalid(error, "mojak_wrap takes a paragraph, its flags, an encoding and a place");
   return guarded(error, [&] {
-    const mojak::WrapOptions options{width, indent != 0, static_cast<mojak::Encoding>(encoding)};
+    const mojak::WrapOptions options{width, (flags & MOJAK_WRAP_INDENT) != 0,
+                                     static_cast<mojak::Encoding>(encoding),
+                                     (flags & MOJAK_WRAP_NO_HANG) == 0};
     *lines = new mojak_lines{mojak::wrap({paragraph ? paragraph : "", size}, options)};
   });
 }

@@ -35,7 +35,42 @@ constexpr bool in_table_leads(const TableEntry (&table)[N]) {
   }
   return true;
 }
-static_assert(in_table_leads(kHangingMarks) && in_table_leads(kNoBegin) && in_table_leads(kNoEnd));
+static_assert(in_table_leads(kHangingMarks) && in_table_leads(kNoBegin) && in_table_leads(kNoEnd) &&
+              in_table_leads(kDashes));
+
+// The two-byte ranges of Latin letters keep to one lead byte of the table's, and the
+// one-byte ones to ASCII.
+constexpr bool ranges_fit() {
+  for (const RangeEntry& range : kLatinLetters) {
+    const std::size_t size = range.shift_jis_first.size();
+    if (range.shift_jis_last.size() != size || size > 2) return false;
+    if (size == 1 && (range.last > 0x7f || byte_at(range.shift_jis_first, 0) != range.first ||
+                      byte_at(range.shift_jis_last, 0) != range.last)) {
+      return false;
+    }
+    if (size == 2) {
+      const unsigned lead = byte_at(range.shift_jis_first, 0);
+      if (lead != byte_at(range.shift_jis_last, 0) || lead < kFirstTableLead ||
+          lead > kLastTableLead) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(ranges_fit());
+
+// The kinds of the one-byte characters, the same in both encodings (only ASCII has any).
+constexpr std::array<Kind, 256> one_byte_kinds() {
+  std::array<Kind, 256> kinds{};
+  for (const RangeEntry& range : kLatinLetters) {
+    if (range.shift_jis_first.size() != 1) continue;
+    for (char32_t c = range.first; c <= range.last; ++c) kinds[c] = Kind::latin;
+  }
+  for (const char mark : kLatinMarks) kinds[static_cast<unsigned char>(mark)] = Kind::latin_mark;
+  return kinds;
+}
+constexpr std::array<Kind, 256> kOneByteKinds = one_byte_kinds();
 
 constexpr std::size_t shift_jis_index(std::string_view two_bytes) {
   return (byte_at(two_bytes, 0) - kFirstTableLead) * 256 + byte_at(two_bytes, 1);
@@ -49,60 +84,105 @@ constexpr std::array<Kind, kShiftJisTableSize> shift_jis_kinds() {
   mark(kHangingMarks, Kind::hanging);
   mark(kNoBegin, Kind::no_begin);
   mark(kNoEnd, Kind::no_end);
+  mark(kDashes, Kind::dash);
+  for (const RangeEntry& range : kLatinLetters) {
+    if (range.shift_jis_first.size() != 2) continue;
+    for (std::size_t i = shift_jis_index(range.shift_jis_first);
+         i <= shift_jis_index(range.shift_jis_last); ++i) {
+      kinds[i] = Kind::latin;
+    }
+  }
   return kinds;
 }
 constexpr std::array<Kind, kShiftJisTableSize> kShiftJisKinds = shift_jis_kinds();
 
+// The code points above ASCII that are not ordinary, as ranges (an entry of a table is a range
+// of one) in ascending order, for a binary search.
 struct CodePointKind {
-  char32_t code_point;
+  char32_t first;
+  char32_t last;
   Kind kind;
 };
-constexpr std::size_t kCodePointCount =
-    std::size(kHangingMarks) + std::size(kNoBegin) + std::size(kNoEnd);
 
-// The code points of the tables in ascending order, for a binary search.
+constexpr std::size_t count_above_ascii() {
+  std::size_t count = 0;
+  for (const RangeEntry& range : kLatinLetters) count += range.first > 0x7f ? 1 : 0;
+  return count;
+}
+constexpr std::size_t kCodePointCount = std::size(kHangingMarks) + std::size(kNoBegin) +
+                                        std::size(kNoEnd) + std::size(kDashes) +
+                                        count_above_ascii();
+
 constexpr std::array<CodePointKind, kCodePointCount> code_point_kinds() {
   std::array<CodePointKind, kCodePointCount> kinds{};
   std::size_t i = 0;
   const auto add = [&kinds, &i](const auto& table, Kind kind) {
-    for (const TableEntry& entry : table) kinds[i++] = {entry.code_point, kind};
+    for (const TableEntry& entry : table) kinds[i++] = {entry.code_point, entry.code_point, kind};
   };
   add(kHangingMarks, Kind::hanging);
   add(kNoBegin, Kind::no_begin);
   add(kNoEnd, Kind::no_end);
+  add(kDashes, Kind::dash);
+  for (const RangeEntry& range : kLatinLetters) {
+    if (range.first > 0x7f) kinds[i++] = {range.first, range.last, Kind::latin};
+  }
   std::sort(kinds.begin(), kinds.end(),
-            [](CodePointKind a, CodePointKind b) { return a.code_point < b.code_point; });
+            [](CodePointKind a, CodePointKind b) { return a.first < b.first; });
   return kinds;
 }
 constexpr std::array<CodePointKind, kCodePointCount> kCodePointKinds = code_point_kinds();
 
-Kind kind_of(char32_t code_point) {
-  // Most characters (ASCII, kanji) lie outside the span of the tables.
-  if (code_point < kCodePointKinds.front().code_point ||
-      code_point > kCodePointKinds.back().code_point) {
-    return Kind::ordinary;
+constexpr bool disjoint(const std::array<CodePointKind, kCodePointCount>& kinds) {
+  for (std::size_t i = 1; i < kinds.size(); ++i) {
+    if (kinds[i].first <= kinds[i - 1].last) return false;
   }
-  const auto found = std::lower_bound(
-      kCodePointKinds.begin(), kCodePointKinds.end(), code_point,
-      [](CodePointKind entry, char32_t value) { return entry.code_point < value; });
-  return found != kCodePointKinds.end() && found->code_point == code_point ? found->kind
-                                                                           : Kind::ordinary;
+  return true;
+}
+static_assert(disjoint(kCodePointKinds), "a code point stands in two tables");
+
+Kind kind_of(char32_t code_point) {
+  if (code_point < 0x80) return kOneByteKinds[code_point];
+  // Most characters (kanji, kana) lie outside the ranges; the last range that begins at or
+  // below the code point is the only one that may hold it.
+  const auto after =
+      std::upper_bound(kCodePointKinds.begin(), kCodePointKinds.end(), code_point,
+                       [](char32_t value, CodePointKind entry) { return value < entry.first; });
+  if (after == kCodePointKinds.begin()) return Kind::ordinary;
+  const CodePointKind& range = *std::prev(after);
+  return code_point <= range.last ? range.kind : Kind::ordinary;
 }
 
 // Whether a line may be broken before character \a b of \a characters, the rules alone
-// considered: the character before it may end a line and it may begin one.
+// considered: the character before it may end a line, it may begin one, and the two are not
+// of one Latin run or two dashes.
 bool may_break_before(const std::vector<Character>& characters, std::size_t b) {
-  if (characters[b - 1].kind == Kind::no_end) return false;
-  return b == characters.size() ||
-         (characters[b].kind != Kind::no_begin && characters[b].kind != Kind::hanging);
+  const Kind before = characters[b - 1].kind;
+  if (before == Kind::no_end) return false;
+  if (b == characters.size()) return true;
+  const Kind after = characters[b].kind;
+  switch (after) {
+    case Kind::no_begin:
+    case Kind::hanging:
+      return false;
+    case Kind::dash:
+      return before != Kind::dash;
+    case Kind::latin:
+      return before != Kind::latin &&
+             !(before == Kind::latin_mark && b >= 2 && characters[b - 2].kind == Kind::latin);
+    case Kind::latin_mark:
+      return !(before == Kind::latin && b + 1 < characters.size() &&
+               characters[b + 1].kind == Kind::latin);
+    default:
+      return true;
+  }
 }
 
 // Where the line that begins with character \a start and holds characters up to \a end within
 // the width (\a end being the first that does not fit) is broken: the index of the character
-// that begins the next line.
+// that begins the next line. With \a hang, a mark at \a end may stay on the line past the width.
 std::size_t break_point(const std::vector<Character>& characters, std::size_t start,
-                        std::size_t end) {
-  const bool hangs = characters[end].kind == Kind::hanging;
+                        std::size_t end, bool hang) {
+  const bool hangs = hang && characters[end].kind == Kind::hanging;
   if (hangs && may_break_before(characters, end + 1)) return end + 1;
   for (std::size_t b = end; b > start; --b) {
     if (may_break_before(characters, b)) return b;
@@ -123,7 +203,7 @@ Character first_character(std::string_view text, Encoding encoding) {
       return {2, 2, kind};
     }
     const bool half = (lead >= 0x20 && lead <= 0x7e) || (lead >= 0xa1 && lead <= 0xdf);
-    return {1, static_cast<unsigned char>(half ? 1 : 2), Kind::ordinary};
+    return {1, static_cast<unsigned char>(half ? 1 : 2), kOneByteKinds[lead]};
   }
   const core::Utf8Character c = core::utf8_character(text);
   if (c.status != core::Utf8Character::Status::character) return {1, 2, Kind::ordinary};
@@ -176,7 +256,8 @@ std::vector<std::string> wrap_lines(std::string_view paragraph, const WrapOption
     while (end < count && used + characters[end].half_widths <= room) {
       used += characters[end++].half_widths;
     }
-    const std::size_t next = end == count ? count : break_point(characters, start, end);
+    const std::size_t next =
+        end == count ? count : break_point(characters, start, end, options.hang);
     std::size_t size = 0;
     for (std::size_t i = start; i < next; ++i) size += characters[i].size;
     lines.emplace_back(text.substr(offset, size));

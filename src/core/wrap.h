@@ -14,21 +14,29 @@
 //   and 0xA1-0xDF; U+0020-U+007E and U+FF61-U+FF9F in UTF-8). Every other character counts
 //   one: a control byte (a tab, a line feed), a byte that forms no character, a character of
 //   two bytes in Shift-JIS, and in UTF-8 any other code point (an emoji too).
-// - The tables hold full-width characters only. ASCII punctuation such as ) , . ! ? and the
-//   half-width ｡ ､ ｢ ｣ ｰ ｧ ｯ ｬ are ordinary characters: they may begin and end a line and
-//   never hang.
+// - The tables hold full-width characters, and the few one-byte characters of Latin runs. Other
+//   ASCII punctuation such as ) ! ? % and the half-width ｡ ､ ｢ ｣ ｰ ｧ ｯ ｬ are ordinary
+//   characters: they may begin and end a line and never hang.
+// - A Latin run is a row of Latin letters and digits (ASCII, full width, and in UTF-8 the
+//   accented letters of U+00C0-U+024F) with at most one of the marks - . , ' : / @ _ between
+//   two of them: "Wi-Fi", "2024", "3.14", "e-mail", "10,000" are never broken inside. A mark
+//   that does not stand between two letters or digits is ordinary ("Wi-Fi." may break before
+//   the full stop).
+// - Two dashes in a row (――) are never broken between; a dash may begin and end a line.
 // - 、。，． may not begin a line either. A line holds at most one character past the width,
 //   the mark that would begin the next line; a mark that cannot hang (a second one in a row, or
 //   one that a character that may not begin a line follows) goes to the next line with the
-//   character before it, like any character that may not begin a line.
+//   character before it, like any character that may not begin a line. Without hanging
+//   (WrapOptions::hang false) every mark goes down so, and no line is wider than the width.
 // - Characters that may not begin a line and opening brackets stay with their neighbours as
 //   long as the line keeps at least one character: the line is then broken at the last place
 //   within the width (or just after a hanging mark) that breaks no rule.
 // - When no such place is on the line (the width is too small, or a run of characters that may
-//   not begin or end a line is longer than a line), the width wins over the rules: the line is
-//   broken where the width ends, after the hanging mark if one stands there. So at width 1 a
-//   character that may not begin a line still begins one when the character before it fills
-//   its line ("きょう" gives "き", "ょ", "う"), and an opening bracket that fills a line ends it.
+//   not begin or end a line, or a Latin run, is longer than a line), the width wins over the
+//   rules: the line is broken where the width ends, after the hanging mark if one stands there
+//   and marks hang. So at width 1 a character that may not begin a line still begins one when
+//   the character before it fills its line ("きょう" gives "き", "ょ", "う"), and an opening
+//   bracket that fills a line ends it.
 // - The ideographic space of \a indent is an ordinary character: it may stand alone on the
 //   first line when the character after it is taken down (width 2: "きょう" gives "　",
 //   "きょ", "う").
@@ -47,15 +55,28 @@ namespace mojak::wrapping {
 /// What part a character takes in line breaking.
 enum class Kind : unsigned char {
   ordinary,
-  hanging,   // may hang past the width; may not begin a line
-  no_begin,  // may not begin a line: takes the character before it to the next line
-  no_end,    // an opening bracket: may not end a line
+  hanging,     // may hang past the width; may not begin a line
+  no_begin,    // may not begin a line: takes the character before it to the next line
+  no_end,      // an opening bracket, or a mark before a number: may not end a line
+  latin,       // a letter or digit of a Latin run: never broken from the next one
+  latin_mark,  // - . , ' : / @ _, which join the letters or digits on either side of them
+  dash,        // never broken from a dash next to it
 };
 
-/// A character of the tables: its two bytes in Shift-JIS and its code point.
+/// A character of the tables: its two bytes in Shift-JIS and its code point. Some code points
+/// share their Shift-JIS bytes with another entry of the same table (〜 and ～, ― and —).
 struct TableEntry {
   std::string_view shift_jis;
   char32_t code_point;
+};
+
+/// A range of letters or digits of Latin runs, from \a first to \a last in Unicode and from
+/// \a shift_jis_first to \a shift_jis_last in Shift-JIS (empty: none there).
+struct RangeEntry {
+  std::string_view shift_jis_first;
+  std::string_view shift_jis_last;
+  char32_t first;
+  char32_t last;
 };
 
 /// The marks that may hang past the width.
@@ -117,6 +138,19 @@ inline constexpr TableEntry kNoBegin[] = {
     {"\x81\x52", 0x30fd},  // ヽ
     {"\x81\x53", 0x30fe},  // ヾ
     {"\x81\x58", 0x3005},  // 々
+    // The units and marks that follow a number.
+    {"\x81\x93", 0xff05},  // ％
+    {"\x81\x8b", 0x00b0},  // °
+    {"\x81\xf1", 0x2030},  // ‰
+    {"\x81\x8e", 0x2103},  // ℃
+    {"\x81\x8c", 0x2032},  // ′
+    {"\x81\x8d", 0x2033},  // ″
+    // The leaders, which stay with the character before them and with each other.
+    {"\x81\x63", 0x2026},  // …
+    {"\x81\x64", 0x2025},  // ‥
+    // The wave dashes, one character in Shift-JIS.
+    {"\x81\x60", 0x301c},  // 〜
+    {"\x81\x60", 0xff5e},  // ～
 };
 
 /// The opening brackets and quotation marks, which may not end a line.
@@ -132,7 +166,33 @@ inline constexpr TableEntry kNoEnd[] = {
     {"\x81\x73", 0x300a},  // 《
     {"\x81\x67", 0x201c},  // “
     {"\x81\x65", 0x2018},  // ‘
+    // The marks that go before a number.
+    {"\x81\x8f", 0xffe5},  // ￥
+    {"\x81\x90", 0xff04},  // ＄
+    {"\x81\x94", 0xff03},  // ＃
 };
+
+/// The dashes, one character in Shift-JIS.
+inline constexpr TableEntry kDashes[] = {
+    {"\x81\x5c", 0x2015},  // ―
+    {"\x81\x5c", 0x2014},  // —
+};
+
+/// The letters and digits of Latin runs.
+inline constexpr RangeEntry kLatinLetters[] = {
+    {"0", "9", U'0', U'9'},
+    {"A", "Z", U'A', U'Z'},
+    {"a", "z", U'a', U'z'},
+    {"", "", 0x00c0, 0x00d6},                  // À-Ö
+    {"", "", 0x00d8, 0x00f6},                  // Ø-ö
+    {"", "", 0x00f8, 0x024f},                  // ø-ɏ
+    {"\x82\x4f", "\x82\x58", 0xff10, 0xff19},  // ０-９
+    {"\x82\x60", "\x82\x79", 0xff21, 0xff3a},  // Ａ-Ｚ
+    {"\x82\x81", "\x82\x9a", 0xff41, 0xff5a},  // ａ-ｚ
+};
+
+/// The marks that join two letters or digits of a Latin run, one byte each in both encodings.
+inline constexpr std::string_view kLatinMarks = "-.,':/@_";
 
 /// What \a indent puts first.
 inline constexpr TableEntry kIdeographicSpace = {"\x81\x40", 0x3000};  // 　

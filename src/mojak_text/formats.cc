@@ -107,7 +107,7 @@ void Layout::plain(std::string_view text) {
   if (!first_) writer_.put("\n");
   if (options_.width > 0) {
     for (const std::string& line :
-         wrap(text, {options_.width, options_.indent, options_.encoding})) {
+         wrap(text, {options_.width, options_.indent, options_.encoding, options_.hang})) {
       writer_.put(line);
       writer_.put("\n");
     }

@@ -124,6 +124,7 @@ bool composing_only(int value) {
     case 'o':
     case kSeed:
     case kIndent:
+    case kNoHang:
       return true;
     default:
       return false;
@@ -198,6 +199,9 @@ Request read_options(int argc, char** argv) {
       case kIndent:
         o.indent = true;
         break;
+      case kNoHang:
+        o.hang = false;
+        break;
       case 'e': {
         const auto e = encoding_named(optarg);
         if (!e) return usage_error("unknown encoding '" + std::string(optarg) + "'");
@@ -239,6 +243,7 @@ Request read_options(int argc, char** argv) {
   if (o.format != Format::plain && o.width != 0)
     return usage_error("--width needs the plain format");
   if (o.format != Format::plain && o.indent) return usage_error("--indent needs the plain format");
+  if (!o.hang && o.width == 0) return usage_error("--no-hang needs --width");
   // A Shift-JIS trail byte may be a backslash, which JSON would read as an escape.
   if (o.format == Format::json && o.encoding == Encoding::shift_jis)
     return usage_error("--format=json needs the utf-8 encoding");
@@ -283,6 +288,8 @@ std::string help_text() {
          "  -f, --format=FMT       write plain text (default), html or json\n"
          "  -w, --width=N          wrap each paragraph at N full-width characters (plain)\n"
          "      --indent           begin each paragraph with an ideographic space (plain)\n"
+         "      --no-hang          with --width, let no 、 or 。 hang past the width: the\n"
+         "                           character before it goes down with it\n"
          "  -o, --output=FILE      write to FILE instead of standard output\n"
          "      --dictionary-encoding=ENC\n"
          "                         read the dictionary as auto (default: UTF-8 when it\n"

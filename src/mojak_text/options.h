@@ -26,6 +26,7 @@ struct Options {
   Format format = Format::plain;
   int width = 0;  // 0: one paragraph a line
   bool indent = false;
+  bool hang = true;    // --no-hang: no mark past the width
   std::string output;  // empty: standard output
   DictionaryEncoding dictionary_encoding = DictionaryEncoding::automatic;
   std::vector<std::string> check_files;  // --check: the files named; none: the dictionary's
@@ -42,7 +43,8 @@ enum LongOnly : int {
   kListDictionaries,
   kDictionaryEncoding,
   kCheck,
-  kVerbose
+  kVerbose,
+  kNoHang
 };
 
 /// One option of the command line: its long name; its short letter, or its LongOnly value; and
@@ -54,7 +56,7 @@ struct OptionSpec {
   bool takes_value;
 };
 
-inline constexpr std::array<OptionSpec, 16> kOptionTable{{
+inline constexpr std::array<OptionSpec, 17> kOptionTable{{
     {"dictionary", 'i', true},
     {"paragraphs", 'p', true},
     {"sentences", 'S', true},
@@ -71,6 +73,7 @@ inline constexpr std::array<OptionSpec, 16> kOptionTable{{
     {"help", 'h', false},
     {"version", 'V', false},
     {"list-dictionaries", kListDictionaries, false},
+    {"no-hang", kNoHang, false},
 }};
 
 /// The names that --encoding takes, regardless of case, and the encoding each means;

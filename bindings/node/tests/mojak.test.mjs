@@ -197,6 +197,8 @@ test('wrap breaks lines by the Japanese rules', () => {
     ['\u3042\u3044\u3046', { width: 2 }, ['\u3042\u3044', '\u3046']], // あいう: あい / う
     // あい。う: the full stop hangs past the width
     ['\u3042\u3044\u3002\u3046', { width: 2 }, ['\u3042\u3044\u3002', '\u3046']],
+    // あい。う without hanging: あ / い。 / う
+    ['\u3042\u3044\u3002\u3046', { width: 2, hang: false }, ['\u3042', '\u3044\u3002', '\u3046']],
     // あいう, indented: 　あ / いう
     ['\u3042\u3044\u3046', { width: 2, indent: true }, ['\u3000\u3042', '\u3044\u3046']],
     ['abcde', { width: 2 }, ['abcd', 'e']], // a half-width character counts half
@@ -212,6 +214,7 @@ test('wrap breaks lines by the Japanese rules', () => {
     [() => wrap('a', { width: 2.5 }), RangeError],
     [() => wrap('a', { width: '2' }), TypeError],
     [() => wrap('a', { indent: 1 }), TypeError],
+    [() => wrap('a', { hang: 0 }), TypeError],
     [() => wrap('a', { wide: 2 }), TypeError],
     [() => wrap(5), TypeError],
   ];
