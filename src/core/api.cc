@@ -282,16 +282,17 @@ Dictionary Dictionary::load(const std::string& path, DictionaryEncoding encoding
   return Dictionary(load_data(*source, path, encoding));
 }
 
-CheckReport check_dictionary(const std::string& path, DictionaryEncoding encoding) {
-  return check_dictionary_bytes(file_bytes(path), path, encoding);
+CheckReport check_dictionary(const std::string& path, const CheckOptions& options) {
+  return check_dictionary_bytes(file_bytes(path), path, options);
 }
 
 CheckReport check_dictionary_bytes(std::string_view bytes, const std::string& name,
-                                   DictionaryEncoding encoding) {
+                                   const CheckOptions& options) {
   core::MemorySource source(bytes);
+  const std::vector<core::ListedWord> words = core::listed_words(options.avoid);
   core::DictionaryCheck check;
   try {
-    check = core::check_dictionary(source, encoding);
+    check = core::check_dictionary(source, options.encoding, words);
   } catch (const Error& error) {
     throw Error(error.code(), error.message(), name, error.line());
   }
@@ -300,6 +301,8 @@ CheckReport check_dictionary_bytes(std::string_view bytes, const std::string& na
     report.problems.push_back({name, c.line, std::move(c.message)});
   for (core::CheckLine& c : check.predicates)
     report.predicates.push_back({name, c.line, std::move(c.message)});
+  for (core::CheckLine& c : check.notes)
+    report.notes.push_back({name, c.line, std::move(c.message)});
   return report;
 }
 
