@@ -593,6 +593,8 @@ TEST_F(MojakText, RefusesAWrongCommandLine) {
       {{"-e", "latin1"}, "unknown encoding 'latin1'"},
       {{"--dictionary-encoding=latin1"}, "unknown dictionary encoding 'latin1'"},
       {{"--verbose"}, "--verbose needs --check"},
+      {{"--avoid", "mine.words"}, "--avoid needs --check"},
+      {{"--check", "--avoid="}, "empty file name for --avoid"},
       {{"-o", ""}, "empty file name for --output"},
       {{"--dictionary="}, "empty file name for --dictionary"},
   };
@@ -739,7 +741,7 @@ TEST_F(MojakText, PrintsItsHelpAndVersion) {
          {"-i, --dictionary=FILE", "-p, --paragraphs=N", "-S, --sentences=N", "-c, --chars=N",
           "--seed=N", "-e, --encoding=ENC", "-w, --width=N", "--indent", "-f, --format=FMT",
           "-o, --output=FILE", "--list-dictionaries", "--dictionary-encoding=ENC", "--check",
-          "--verbose", "-h, --help", "-V, --version"})
+          "--verbose", "--avoid=FILE", "-h, --help", "-V, --version"})
       EXPECT_NE(f.out.find(option), std::string::npos) << option;
   }
   for (const Arguments& arguments : {Arguments{"--version"}, Arguments{"-V", "stray"}}) {
