@@ -201,6 +201,10 @@ size_t mojak_check_predicate_count(const mojak_check* check);
  * bytes, as long as the check lives. An \a i from the count on gives line 0 and "". */
 int mojak_check_problem(const mojak_check* check, size_t i, const char** text, size_t* size);
 int mojak_check_predicate(const mojak_check* check, size_t i, const char** text, size_t* size);
+/* The notes found (worth knowing, but no problem: a subject marker listed again), read as the
+ * problems are. */
+size_t mojak_check_note_count(const mojak_check* check);
+int mojak_check_note(const mojak_check* check, size_t i, const char** text, size_t* size);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -413,5 +413,11 @@ int mojak_check_problem(const mojak_check* check, size_t i, const char** text, s
 int mojak_check_predicate(const mojak_check* check, size_t i, const char** text, size_t* size) {
   return finding(check ? &check->report.predicates : nullptr, i, text, size);
 }
+size_t mojak_check_note_count(const mojak_check* check) {
+  return check ? check->report.notes.size() : 0;
+}
+int mojak_check_note(const mojak_check* check, size_t i, const char** text, size_t* size) {
+  return finding(check ? &check->report.notes : nullptr, i, text, size);
+}
 
 }  // extern "C"

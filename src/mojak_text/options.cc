@@ -315,8 +315,9 @@ std::string help_text() {
          installed_folders_list() +
          "\n"
          "Exit status: 0 on success, 1 when the dictionary cannot be loaded or the text\n"
-         "cannot be written, 2 for a usage error. With --check: 0 when nothing is\n"
-         "reported, 1 when something is or a file cannot be read, 2 for a usage error.\n";
+         "cannot be written, 2 for a usage error. With --check: 0 when nothing but notes\n"
+         "is reported, 1 when something is or a file or a word list cannot be read, 2 for\n"
+         "a usage error.\n";
 }
 
 }  // namespace mojak::text
