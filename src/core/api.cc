@@ -289,7 +289,7 @@ CheckReport check_dictionary(const std::string& path, const CheckOptions& option
 CheckReport check_dictionary_bytes(std::string_view bytes, const std::string& name,
                                    const CheckOptions& options) {
   core::MemorySource source(bytes);
-  const std::vector<core::ListedWord> words = core::listed_words(options.avoid);
+  const core::ListedWords words(options.avoid);
   core::DictionaryCheck check;
   try {
     check = core::check_dictionary(source, options.encoding, words);

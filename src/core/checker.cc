@@ -170,7 +170,7 @@ class RawLines : public ByteSource {
 
 class Checker : public LoadObserver {
  public:
-  Checker(RawLines& raw, const std::vector<ListedWord>& words) : words_(words), raw_(raw) {}
+  Checker(RawLines& raw, const ListedWords& words) : words_(words), raw_(raw) {}
 
   void piece(int line, std::string_view piece) override {
     const bool continued = line == last_line_;
@@ -455,7 +455,7 @@ class Checker : public LoadObserver {
   std::optional<Error> error_;     // what the load ended with
   bool loading_ = true;
   int unended_line_ = 0;  // the last line, when it has no line feed
-  const std::vector<ListedWord>& words_;
+  const ListedWords& words_;
   std::vector<CheckLine> notes_;
   RawLines& raw_;
   std::vector<Problem> problems_;
@@ -465,7 +465,7 @@ class Checker : public LoadObserver {
 }  // namespace
 
 DictionaryCheck check_dictionary(ByteSource& source, DictionaryEncoding encoding,
-                                 const std::vector<ListedWord>& words) {
+                                 const ListedWords& words) {
   RawLines raw(source);
   Checker checker(raw, words);
   try {

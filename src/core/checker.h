@@ -29,6 +29,6 @@ struct DictionaryCheck {
 /// converted is reported, and the check goes on past it. Each phrase that holds one of \a words
 /// is reported.
 DictionaryCheck check_dictionary(ByteSource& source, DictionaryEncoding encoding,
-                                 const std::vector<ListedWord>& words = {});
+                                 const ListedWords& words = {});
 
 }  // namespace mojak::core

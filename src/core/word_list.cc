@@ -1,6 +1,7 @@
 // Words to keep out of filler: reading a word list, and finding its words in a phrase.
 #include "core/word_list.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -63,32 +64,55 @@ std::vector<AvoidedWord> parse_word_list(std::string_view text, const std::strin
   return words;
 }
 
-std::vector<ListedWord> listed_words(const std::vector<AvoidedWord>& words) {
-  std::vector<ListedWord> listed;
-  listed.reserve(words.size());
+namespace {
+
+// The key of the words that \a text (not empty) may begin with, taking \a size of its bytes.
+std::uint32_t start_key(std::string_view text, std::size_t size) {
+  const auto b0 = static_cast<unsigned char>(text[0]);
+  if (size == 1) return b0;
+  return 0x10000u | b0 << 8 | static_cast<unsigned char>(text[1]);
+}
+
+}  // namespace
+
+ListedWords::ListedWords(const std::vector<AvoidedWord>& words) {
+  words_.reserve(words.size());
   for (const AvoidedWord& w : words) {
     std::optional<std::string> bytes = utf8_to_shift_jis(w.word);
     if (!bytes || bytes->empty())
       throw Error(Error::Code::not_shift_jis, cannot_be_written(w.word));
-    listed.push_back({std::move(*bytes), w.word, w.category});
+    words_.push_back({std::move(*bytes), w.word, w.category});
   }
-  return listed;
+  for (std::uint32_t i = 0; i < words_.size(); ++i) {
+    const std::string& bytes = words_[i].shift_jis;
+    by_start_[start_key(bytes, std::min<std::size_t>(bytes.size(), 2))].push_back(i);
+  }
+  for (auto& [key, indices] : by_start_)
+    std::stable_sort(indices.begin(), indices.end(), [this](std::uint32_t a, std::uint32_t b) {
+      return words_[a].shift_jis.size() > words_[b].shift_jis.size();
+    });
 }
 
-std::vector<const ListedWord*> words_in(std::string_view phrase,
-                                        const std::vector<ListedWord>& words) {
+const ListedWord* ListedWords::longest_at(std::string_view text) const {
+  // A word of two bytes or more is longer than one of one byte.
+  for (const std::size_t size : {std::size_t{2}, std::size_t{1}}) {
+    if (text.size() < size) continue;
+    const auto bucket = by_start_.find(start_key(text, size));
+    if (bucket == by_start_.end()) continue;
+    for (const std::uint32_t i : bucket->second)
+      if (text.starts_with(words_[i].shift_jis)) return &words_[i];
+  }
+  return nullptr;
+}
+
+std::vector<const ListedWord*> words_in(std::string_view phrase, const ListedWords& words) {
   std::vector<const ListedWord*> found;
   if (words.empty()) return found;
   std::size_t skip_to = 0;  // the end of the last word found
   for (ShiftJisCursor<LeadRule::any_byte> cursor(phrase); !cursor.done(); cursor.next()) {
     const std::size_t at = cursor.position();
     if (at < skip_to) continue;
-    const std::string_view rest = phrase.substr(at);
-    const ListedWord* longest = nullptr;
-    for (const ListedWord& w : words)
-      if (rest.starts_with(w.shift_jis) &&
-          (!longest || w.shift_jis.size() > longest->shift_jis.size()))
-        longest = &w;
+    const ListedWord* longest = words.longest_at(phrase.substr(at));
     if (!longest) continue;
     found.push_back(longest);
     skip_to = at + longest->shift_jis.size();
