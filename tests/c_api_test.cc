@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_platform.h"
 #include "mojak/mojak.h"
 #include "mojak/mojak_c.h"
 
@@ -375,7 +376,9 @@ TEST(CInterface, ChecksAFileOrItsBytes) {
                               &made, nullptr),
             MOJAK_OK);
   const Owned<mojak_check> check(made);
-  const CheckReport report = check_dictionary_bytes(shipped, {"s.mj1"});
+  mojak::CheckOptions options;
+  options.name = "s.mj1";
+  const CheckReport report = check_dictionary_bytes(shipped, options);
   ASSERT_FALSE(report.predicates.empty());
   ASSERT_EQ(mojak_check_predicate_count(check.get()), report.predicates.size());
   EXPECT_EQ(mojak_check_problem_count(check.get()), 0u);
@@ -385,6 +388,23 @@ TEST(CInterface, ChecksAFileOrItsBytes) {
     EXPECT_EQ(mojak_check_predicate(check.get(), i, &text, &size), report.predicates[i].line);
     EXPECT_EQ(std::string(text, size), report.predicates[i].message);
   }
+
+  // A subject marker listed again is a note.
+  const std::string weighted =
+      testing::dictionary_file({"猫", "@", "は", "は", "@", "そっと", "@", "書く", "@", "猫だ", "@",
+                                "ので、", "@", "らしい", "@"});
+  ASSERT_EQ(mojak_check_bytes(weighted.data(), weighted.size(), nullptr, MOJAK_DICTIONARY_AUTOMATIC,
+                              &made, nullptr),
+            MOJAK_OK);
+  const Owned<mojak_check> noted(made);
+  EXPECT_EQ(mojak_check_problem_count(noted.get()), 0u);
+  ASSERT_EQ(mojak_check_note_count(noted.get()), 1u);
+  const char* text = nullptr;
+  std::size_t size = 0;
+  EXPECT_EQ(mojak_check_note(noted.get(), 0, &text, &size), 4);
+  EXPECT_EQ(std::string(text, size),
+            "the same subject marker as line 3: listed again, it is drawn more often");
+  EXPECT_EQ(mojak_check_note(noted.get(), 1, &text, &size), 0);
 }
 
 TEST(CInterface, RefusesNullHandles) {

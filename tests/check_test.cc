@@ -1,12 +1,15 @@
 // mojak-text --check on fixtures whose reports are worked out by hand: one of every kind of
 // report, the faults of a UTF-8 file, the largest dictionary passed, a clean dictionary and the
-// shipped one; --verbose, several files, the statuses and the usage errors.
+// shipped one; --verbose, several files, the statuses and the usage errors; the words of a word
+// list found in phrases, the notes, and the list's format.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "fake_platform.h"
 #include "mojak/mojak.h"
@@ -416,6 +419,170 @@ TEST_F(Check, RefusesWhatCheckingDoesNotTake) {
     EXPECT_EQ(f.err,
               "mojak-text: " + c.message + "\nTry 'mojak-text --help' for more information.\n");
     EXPECT_EQ(listing(), std::vector<std::string>{"clean.mj1"}) << "no output file";
+  }
+}
+
+// A phrase with a listed word in every section, one of each category of our list, and a subject
+// marker listed again.
+const std::vector<std::string> kListed = {
+    "殺人者の手紙",      // 1  violence; 手紙 is a word of mine.words
+    "詐欺の話",          // 2  crime
+    "古い時計",          // 3  時計 is a word of mine.words, without a category
+    "@",                 // 4
+    "は",                // 5
+    "が",                // 6
+    "は",                // 7  line 5 again: a weighted marker
+    "@",                 // 8
+    "不倫のあとで",      // 9  sexuality
+    "選挙の前に",        // 10 politics
+    "@",                 // 11
+    "差別を書く",        // 12 discrimination
+    "大地震の話を書く",  // 13 disaster: a word inside a longer one
+    "@",                 // 14
+    "競馬だ",            // 15 vice
+    "梅毒だ",            // 16 disease
+    "@",                 // 17
+    "借金のせいで、",    // 18 money
+    "@",                 // 19
+    "らしい",            // 20
+    "@",                 // 21
+};
+
+std::string listed(int line, const std::string& word, const std::string& category) {
+  return ":" + std::to_string(line) + ": " + word +
+         " is on the list of words to keep out of filler" +
+         (category.empty() ? "" : " (" + category + ")");
+}
+
+TEST_F(Check, ReportsPhrasesThatHoldAListedWord) {
+  put_file("listed.mj1", testing::dictionary_file(kListed));
+  put_file("mine.words", "# my own words\n手紙\tclient\r\n\n 時計 \n");
+  // 地震 is 0x92 0x6E 0x90 0x6B: in 白n震 (0x94 0x92, n, 0x90 0x6B) its bytes stand from the
+  // trail byte of 白 on, which is no word of the phrase. A phrase listed again in its section
+  // is a problem, as it is in every section but the subject markers'.
+  put_file("boundary.mj1",
+           testing::dictionary_file({"白n震", "@", "が", "@", "そっと", "@", "書く", "@", "猫だ",
+                                     "@", "白n震", "白n震", "@", "らしい", "@"}));
+  put_file("weighted.mj1",
+           testing::dictionary_file({"猫", "@", "は", "が", "は", "は", "@", "そっと", "@", "書く",
+                                     "@", "猫だ", "@", "ので、", "@", "らしい", "@"}));
+  put_file("bad.words", "猫\tanimal\n絵文字😀\n");
+  const std::vector<std::string> ours = {
+      listed(1, "殺人者", "violence"),
+      listed(2, "詐欺", "crime"),
+      ":7: note: the same subject marker as line 5: listed again, it is drawn more often",
+      listed(9, "不倫", "sexuality"),
+      listed(10, "選挙", "politics"),
+      listed(12, "差別", "discrimination"),
+      listed(13, "地震", "disaster"),
+      listed(15, "競馬", "vice"),
+      listed(16, "梅毒", "disease"),
+      listed(18, "借金", "money"),
+  };
+  std::vector<std::string> with_mine = ours;
+  with_mine.insert(with_mine.begin() + 1, listed(1, "手紙", "client"));
+  with_mine.insert(with_mine.begin() + 3, listed(3, "時計", ""));
+  struct Case {
+    Arguments arguments;
+    std::vector<std::string> out;  // each without the file's name, when it begins with ":"
+    std::string err;
+    int status;
+  } cases[] = {
+      {{"listed.mj1"}, ours, "", 1},
+      {{"--avoid", "mine.words", "listed.mj1"}, with_mine, "", 1},
+      {{"boundary.mj1"}, {":12: the same phrase as line 11"}, "", 1},
+      // Notes alone: nothing to mend.
+      {{"weighted.mj1"},
+       {":5: note: the same subject marker as line 3: listed again, it is drawn more often",
+        ":6: note: the same subject marker as line 3: listed again, it is drawn more often"},
+       "",
+       0},
+      // A list that cannot be read, or breaks the format, stops the check.
+      {{"--avoid=missing.words", "weighted.mj1"},
+       {},
+       "mojak-text: missing.words: No such file or directory\n",
+       1},
+      {{"--avoid=bad.words", "weighted.mj1"},
+       {},
+       "mojak-text: bad.words:2: 絵文字😀 cannot be written in Shift-JIS (CP932)\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Finished f = check(c.arguments);
+    std::string expected;
+    for (const std::string& line : c.out)
+      expected += (line.starts_with(':') ? c.arguments.back() : "") + line + "\n";
+    EXPECT_EQ(f.out, expected);
+    EXPECT_EQ(f.err, c.err);
+    EXPECT_EQ(f.status, c.status);
+  }
+}
+
+TEST_F(Check, OurDictionariesHoldNoListedWord) {
+  // As the build makes them, with the list that the build put beside them.
+  for (const char* built : {MOJAK_SHIPPED_DICTIONARY, MOJAK_POLITE_DICTIONARY}) {
+    SCOPED_TRACE(built);
+    const Finished f = check({built});
+    EXPECT_EQ(f.out, "");
+    EXPECT_EQ(f.err, "");
+    EXPECT_EQ(f.status, 0);
+  }
+}
+
+TEST(WordList, OursIsFoundBesideTheDictionariesAndKeepsToItsCategories) {
+  const std::string path = installed_word_list_path();
+  EXPECT_EQ(std::filesystem::path(path).parent_path(),
+            std::filesystem::path(Dictionary::installed_path()).parent_path());
+  const std::vector<AvoidedWord> words = read_word_list(path);
+  ASSERT_FALSE(words.empty());
+  const std::set<std::string> categories = {"violence",  "crime",    "disease",
+                                            "sexuality", "politics", "discrimination",
+                                            "disaster",  "vice",     "money"};
+  std::set<std::string> seen;
+  for (const AvoidedWord& w : words) {
+    EXPECT_TRUE(categories.contains(w.category)) << w.word << " is listed as " << w.category;
+    EXPECT_TRUE(seen.insert(w.word).second) << w.word << " is listed twice";
+    // A single character is found inside too many harmless words.
+    const auto characters = std::count_if(w.word.begin(), w.word.end(), [](char b) {
+      return (static_cast<unsigned char>(b) & 0xc0) != 0x80;
+    });
+    EXPECT_GE(characters, 2) << w.word;
+  }
+}
+
+TEST(WordList, ReadsItsFormatOrTellsTheLineThatBreaksIt) {
+  const std::vector<AvoidedWord> words =
+      parse_word_list("# a comment\n\n  \t \n殺す\tviolence\r\n 時計 \n手紙\t client \nlast");
+  ASSERT_EQ(words.size(), 4u);
+  EXPECT_EQ(words[0].word, "殺す");
+  EXPECT_EQ(words[0].category, "violence");
+  EXPECT_EQ(words[1].word, "時計");
+  EXPECT_EQ(words[1].category, "");
+  EXPECT_EQ(words[2].category, "client");
+  EXPECT_EQ(words[3].word, "last");
+  struct Case {
+    std::string text;
+    Error::Code code;
+    int line;
+    std::string message;
+  } cases[] = {
+      {"a\n\xe3\x81\n", Error::Code::invalid_utf8, 2,
+       "the line holds bytes that form no UTF-8 character"},
+      {"# x\n😀\tfun\n", Error::Code::not_shift_jis, 2, "😀 cannot be written in Shift-JIS (CP932)"},
+      {" \tviolence\n", Error::Code::invalid_argument, 1, "a category with no word before it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      parse_word_list(c.text, "w.words");
+      ADD_FAILURE() << "read";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.code(), c.code);
+      EXPECT_EQ(e.file(), "w.words");
+      EXPECT_EQ(e.line(), c.line);
+      EXPECT_EQ(e.message(), c.message);
+    }
   }
 }
 

@@ -139,6 +139,7 @@ TEST_F(Completion, MojakTextOffersTheValuesOfTheOptionItReads) {
       case 'i':
         return dictionaries_here;
       case 'o':
+      case text::kAvoid:
         return Offered{"a" + std::string(kDictionaryExtension), "notes.txt", "sub"};
       case text::kDictionaryEncoding:
         values.insert(std::string(text::kAutomaticEncoding));

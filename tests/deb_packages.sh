@@ -80,6 +80,7 @@ done
 for text in "$source"/data/*.txt; do
   expected_mojak+=("usr/share/mojak/$(basename "$text" .txt).mj1")
 done
+expected_mojak+=(usr/share/mojak/avoid.words)  # the word list, beside the dictionaries
 lib=usr/lib/$multiarch
 expected_dev=("$lib"/cmake/mojak/mojakConfig.cmake "$lib"/cmake/mojak/mojakConfigVersion.cmake
   "$lib"/cmake/mojak/mojakTargets-release.cmake "$lib"/cmake/mojak/mojakTargets.cmake

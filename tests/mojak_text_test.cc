@@ -610,6 +610,8 @@ TEST_F(MojakText, RefusesAWrongCommandLine) {
       {{"-e", "latin1"}, "unknown encoding 'latin1'"},
       {{"--dictionary-encoding=latin1"}, "unknown dictionary encoding 'latin1'"},
       {{"--verbose"}, "--verbose needs --check"},
+      {{"--avoid", "mine.words"}, "--avoid needs --check"},
+      {{"--check", "--avoid="}, "empty file name for --avoid"},
       {{"-o", ""}, "empty file name for --output"},
       {{"--dictionary="}, "empty file name for --dictionary"},
   };
@@ -756,7 +758,7 @@ TEST_F(MojakText, PrintsItsHelpAndVersion) {
          {"-i, --dictionary=FILE", "-p, --paragraphs=N", "-S, --sentences=N", "-c, --chars=N",
           "--seed=N", "-e, --encoding=ENC", "-w, --width=N", "--indent", "-f, --format=FMT",
           "-o, --output=FILE", "--list-dictionaries", "--dictionary-encoding=ENC", "--check",
-          "--verbose", "--no-hang", "-h, --help", "-V, --version"})
+          "--verbose", "--no-hang", "--avoid=FILE", "-h, --help", "-V, --version"})
       EXPECT_NE(f.out.find(option), std::string::npos) << option;
   }
   for (const Arguments& arguments : {Arguments{"--version"}, Arguments{"-V", "stray"}}) {

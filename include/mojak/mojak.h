@@ -130,28 +130,68 @@ struct CheckReport {
   /// What keeps the file from loading, or makes it compose other than it reads: too few
   /// section ends, an empty section, too many phrases, a predicate whose ending has no
   /// continuative form, a phrase that is cut, control bytes, bytes that form no character, a
-  /// phrase twice in a section, a setting line that is refused or sets a setting again, a UTF-8
-  /// line that cannot be converted (the check goes on past it).
+  /// phrase twice in a section (but for a subject marker: see notes), a setting line that is
+  /// refused or sets a setting again, a UTF-8 line that cannot be converted (the check goes on
+  /// past it), a phrase that holds a word of CheckOptions::avoid.
   std::vector<Finding> problems;
   /// Every predicate with the form it takes in a joined clause: "書く → 書き、".
   std::vector<Finding> predicates;
+  /// What is worth knowing but composes as meant: a subject marker listed again in its section,
+  /// which is drawn that much more often.
+  std::vector<Finding> notes;
+};
+
+/// A word to keep out of filler, and the category it is listed under (empty when none).
+struct AvoidedWord {
+  std::string word;  // in UTF-8
+  std::string category;
+};
+
+/// The file name of the word list installed beside the dictionaries.
+inline constexpr std::string_view kWordListName = "avoid.words";
+/// Where the word list installed with the library is: in the first of
+/// Dictionary::installed_folders() that holds it (the last of them when none does).
+MOJAK_EXPORT std::string installed_word_list_path();
+/// The words of a word list: UTF-8 text, one word a line, optionally followed by a tab and its
+/// category; lines that begin with # and empty lines are skipped, blanks around a word or a
+/// category dropped, and a CR before a line feed too. Throws Error with \a name and the line:
+/// invalid_utf8, not_shift_jis for a word that Shift-JIS cannot hold, invalid_argument for a
+/// category with no word.
+MOJAK_EXPORT std::vector<AvoidedWord> parse_word_list(std::string_view text,
+                                                      const std::string& name = "<bytes>");
+/// The words of the word list file \a path, as parse_word_list() reads them; Error cannot_read
+/// when it cannot be read.
+MOJAK_EXPORT std::vector<AvoidedWord> read_word_list(const std::string& path);
+
+/// How check_dictionary() checks.
+struct CheckOptions {
+  /// An encoding alone stands for options that look for no words.
+  CheckOptions(DictionaryEncoding encoding = DictionaryEncoding::automatic) : encoding(encoding) {}
+  DictionaryEncoding encoding;
+  /// Words that no phrase should hold: each phrase that holds one is a problem. A word is found
+  /// where it stands, from the first byte of a character, as it is written.
+  std::vector<AvoidedWord> avoid;
+  /// What stands for the file in the findings of check_dictionary_bytes() (check_dictionary()
+  /// names its path).
+  std::string name = "<bytes>";
 };
 
 /// Reads the dictionary file \a path as load() does, and reports what in it a writer should see
 /// to; throws Error only when the file cannot be read (cannot_read), is too long before its
 /// seventh section end (too_large) or is UTF-16 (unsupported_encoding).
-/// How Dictionary::parse() and check_dictionary_bytes() read the bytes of a file.
+MOJAK_EXPORT CheckReport check_dictionary(const std::string& path,
+                                          const CheckOptions& options = {});
+/// Checks the bytes of a dictionary file as check_dictionary() checks a file; options.name
+/// stands for the file in the findings.
+MOJAK_EXPORT CheckReport check_dictionary_bytes(std::string_view bytes,
+                                                const CheckOptions& options = {});
+
+/// How Dictionary::parse() reads the bytes of a file.
 struct ParseOptions {
-  /// What stands for the file in warnings, errors and findings.
+  /// What stands for the file in warnings and errors.
   std::string name = "<bytes>";
   DictionaryEncoding encoding = DictionaryEncoding::automatic;
 };
-
-MOJAK_EXPORT CheckReport check_dictionary(
-    const std::string& path, DictionaryEncoding encoding = DictionaryEncoding::automatic);
-/// Checks the bytes of a dictionary file as check_dictionary() checks a file.
-MOJAK_EXPORT CheckReport check_dictionary_bytes(std::string_view bytes,
-                                                const ParseOptions& options = {});
 
 /// A loaded dictionary. It never changes once loaded; copies share it, and several composers
 /// may use one dictionary side by side. A dictionary moved from holds nothing: every member

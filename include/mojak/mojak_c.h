@@ -219,6 +219,11 @@ MOJAK_EXPORT int mojak_check_problem(const mojak_check* check, size_t i, const c
                                      size_t* size);
 MOJAK_EXPORT int mojak_check_predicate(const mojak_check* check, size_t i, const char** text,
                                        size_t* size);
+/* The notes found (worth knowing, but no problem: a subject marker listed again), read as the
+ * problems are. */
+MOJAK_EXPORT size_t mojak_check_note_count(const mojak_check* check);
+MOJAK_EXPORT int mojak_check_note(const mojak_check* check, size_t i, const char** text,
+                                  size_t* size);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -301,10 +301,11 @@ namespace {
 
 // The findings of the check of \a source, which stands for the file \a name.
 CheckReport checked(core::ByteSource& source, const std::string& name,
-                    DictionaryEncoding encoding) {
+                    const CheckOptions& options) {
+  const core::ListedWords words(options.avoid);
   core::DictionaryCheck check;
   try {
-    check = core::check_dictionary(source, encoding);
+    check = core::check_dictionary(source, options.encoding, words);
   } catch (const Error& error) {
     throw Error(error.code(), error.message(), name, error.line());
   }
@@ -313,28 +314,30 @@ CheckReport checked(core::ByteSource& source, const std::string& name,
     report.problems.push_back({name, c.line, std::move(c.message)});
   for (core::CheckLine& c : check.predicates)
     report.predicates.push_back({name, c.line, std::move(c.message)});
+  for (core::CheckLine& c : check.notes)
+    report.notes.push_back({name, c.line, std::move(c.message)});
   return report;
 }
 
 }  // namespace
 
-CheckReport check_dictionary(const std::string& path, DictionaryEncoding encoding) {
+CheckReport check_dictionary(const std::string& path, const CheckOptions& options) {
   return core::out_of_memory_as_error(path, [&] {
     // Read as a stream, as load() reads: no further than the seventh section's end.
     std::unique_ptr<core::ByteSource> file = core::open_file_source(path);
     if (!file) throw Error(Error::Code::cannot_read, std::strerror(errno), path);
     CheckedSource source(*file);
-    CheckReport report = checked(source, path, encoding);
+    CheckReport report = checked(source, path, options);
     if (source.error() != 0)
       throw Error(Error::Code::cannot_read, std::strerror(source.error()), path);
     return report;
   });
 }
 
-CheckReport check_dictionary_bytes(std::string_view bytes, const ParseOptions& options) {
+CheckReport check_dictionary_bytes(std::string_view bytes, const CheckOptions& options) {
   return core::out_of_memory_as_error(options.name, [&] {
     core::MemorySource source(bytes);
-    return checked(source, options.name, options.encoding);
+    return checked(source, options.name, options);
   });
 }
 

@@ -399,8 +399,9 @@ mojak_code mojak_check_bytes(const char* bytes, size_t size, const char* name,
   if ((!bytes && size > 0) || !check || !valid(encoding))
     return invalid(error, "mojak_check_bytes takes bytes, an encoding and a place");
   return guarded(error, [&] {
-    *check = new mojak_check{mojak::check_dictionary_bytes(
-        {bytes ? bytes : "", size}, {name ? name : "<bytes>", dictionary_encoding(encoding)})};
+    mojak::CheckOptions options(dictionary_encoding(encoding));
+    if (name) options.name = name;
+    *check = new mojak_check{mojak::check_dictionary_bytes({bytes ? bytes : "", size}, options)};
   });
 }
 
@@ -417,6 +418,12 @@ int mojak_check_problem(const mojak_check* check, size_t i, const char** text, s
 }
 int mojak_check_predicate(const mojak_check* check, size_t i, const char** text, size_t* size) {
   return finding(check ? &check->report.predicates : nullptr, i, text, size);
+}
+size_t mojak_check_note_count(const mojak_check* check) {
+  return check ? check->report.notes.size() : 0;
+}
+int mojak_check_note(const mojak_check* check, size_t i, const char** text, size_t* size) {
+  return finding(check ? &check->report.notes : nullptr, i, text, size);
 }
 
 }  // extern "C"

@@ -179,7 +179,7 @@ class RawLines : public ByteSource {
 
 class Checker : public LoadObserver {
  public:
-  explicit Checker(RawLines& raw) : raw_(raw) {}
+  Checker(RawLines& raw, const ListedWords& words) : words_(words), raw_(raw) {}
 
   void piece(int line, std::string_view piece) override {
     const bool continued = line == last_line_;
@@ -206,6 +206,7 @@ class Checker : public LoadObserver {
     // A line that could not be converted holds 〓 for what it means: its fault tells it all.
     if (line == last_fault_line_) return;
     check_cut(line, stored);
+    check_words(line, stored);
     // A line meant as a comment or as a section's end, which the loader takes as a phrase, is
     // told that alone.
     const bool meant_otherwise = stored.starts_with('#') || stored.starts_with(kFullWidthAt);
@@ -214,8 +215,14 @@ class Checker : public LoadObserver {
     if (stored.starts_with(kFullWidthAt))
       report(line, "full-width at", "a full-width \xef\xbc\xa0 does not end a section");  // ＠
     const auto [at, added] = phrases_in_section_.emplace(std::string(stored), line);
-    if (!added && !meant_otherwise)
-      report(line, "same phrase", "the same phrase as line " + std::to_string(at->second));
+    if (!added && !meant_otherwise) {
+      // A subject marker listed again weighs it: the writer's way of having は drawn more often.
+      if (section_ == index_of(PhraseCategory::SubjectMarker))
+        notes_.push_back({line, "the same subject marker as line " + std::to_string(at->second) +
+                                    ": listed again, it is drawn more often"});
+      else
+        report(line, "same phrase", "the same phrase as line " + std::to_string(at->second));
+    }
     if (section_ == index_of(PhraseCategory::TransitivePredicate) ||
         section_ == index_of(PhraseCategory::NounPredicate)) {
       predicates_.push_back({line, std::string(stored)});
@@ -334,6 +341,7 @@ class Checker : public LoadObserver {
     for (const auto& [line, text] : predicates_)
       check.predicates.push_back(
           {line, utf8(text) + " \xe2\x86\x92 " + utf8(joined(text, settings_.tt))});
+    check.notes = std::move(notes_);
     return check;
   }
 
@@ -427,6 +435,15 @@ class Checker : public LoadObserver {
     }
   }
 
+  // Each listed word is reported a few times, then counted, like any other kind of report.
+  void check_words(int line, std::string_view stored) {
+    for (const ListedWord* w : words_in(stored, words_)) {
+      std::string message = w->word + " is on the list of words to keep out of filler";
+      if (!w->category.empty()) message += " (" + w->category + ")";
+      report(line, "listed word " + w->word, std::move(message));
+    }
+  }
+
   void check_cut(int line, std::string_view stored) {
     std::string_view written = std::string_view(piece_).substr(0, piece_.find('\0'));
     if (!written.empty() && written.back() == '\n') written.remove_suffix(1);
@@ -460,6 +477,8 @@ class Checker : public LoadObserver {
   std::optional<Error> error_;     // what the load ended with
   bool loading_ = true;
   int unended_line_ = 0;  // the last line, when it has no line feed
+  const ListedWords& words_;
+  std::vector<CheckLine> notes_;
   RawLines& raw_;
   std::vector<Problem> problems_;
   std::map<std::string, std::size_t> reported_;  // of each kind
@@ -467,9 +486,10 @@ class Checker : public LoadObserver {
 
 }  // namespace
 
-DictionaryCheck check_dictionary(ByteSource& source, DictionaryEncoding encoding) {
+DictionaryCheck check_dictionary(ByteSource& source, DictionaryEncoding encoding,
+                                 const ListedWords& words) {
   RawLines raw(source);
-  Checker checker(raw);
+  Checker checker(raw, words);
   try {
     load_dictionary(
         raw, [](const DirectiveWarning&) {}, encoding, &checker);

@@ -169,6 +169,17 @@ std::string Dictionary::installed_path(std::string_view name) {
   return folders.back() + "/" + file;
 }
 
+// The word list lies beside the dictionaries, and is looked for as a dictionary is.
+std::string installed_word_list_path() {
+  const std::vector<std::string> folders = Dictionary::installed_folders();
+  for (const std::string& folder : folders) {
+    const std::string path = folder + "/" + std::string(kWordListName);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) return path;
+  }
+  return folders.back() + "/" + std::string(kWordListName);
+}
+
 std::string Dictionary::installed_folder() {
   const std::vector<std::string> folders = installed_folders();
   for (const std::string& folder : folders) {

@@ -220,6 +220,10 @@ Request read_options(int argc, char** argv) {
       case kVerbose:
         o.verbose = true;
         break;
+      case kAvoid:
+        if (*optarg == '\0') return usage_error("empty file name for --avoid");
+        o.avoid_lists.push_back(optarg);
+        break;
       case 'f': {
         const auto f = format_named(optarg);
         if (!f) return usage_error("unknown format '" + std::string(optarg) + "'");
@@ -237,6 +241,7 @@ Request read_options(int argc, char** argv) {
     return request;
   }
   if (o.verbose) return usage_error("--verbose needs --check");
+  if (!o.avoid_lists.empty()) return usage_error("--avoid needs --check");
   if (optind < argc) return usage_error("unexpected argument '" + std::string(argv[optind]) + "'");
   if (length_options != 0 && (length_options & (length_options - 1)) != 0)
     return usage_error("--paragraphs, --sentences and --chars exclude each other");
@@ -265,7 +270,8 @@ std::string help_text() {
   const std::string extension(kDictionaryExtension);
   const std::string default_file = std::string(kDefaultDictionaryName) + extension;
   return "Usage: mojak-text [OPTION]...\n"
-         "  or:  mojak-text --check [--verbose] [--dictionary-encoding=ENC] [FILE]...\n"
+         "  or:  mojak-text --check [--verbose] [--avoid=FILE]...\n"
+         "                  [--dictionary-encoding=ENC] [FILE]...\n"
          "Write random Japanese filler text, composed from a phrase dictionary, to\n"
          "standard output; or check dictionaries for what a writer should mend.\n"
          "\n"
@@ -301,6 +307,8 @@ std::string help_text() {
          "                           or composes other than it reads\n"
          "      --verbose          with --check, also show each predicate with the form\n"
          "                           it takes in a joined clause\n"
+         "      --avoid=FILE       with --check, report the phrases that hold a word of\n"
+         "                           the word list FILE too, beside the installed list\n"
          "      --list-dictionaries  list the installed dictionaries and exit\n"
          "  -h, --help             display this help and exit\n"
          "  -V, --version          output version information and exit\n"
@@ -315,8 +323,9 @@ std::string help_text() {
          installed_folders_list() +
          "\n"
          "Exit status: 0 on success, 1 when the dictionary cannot be loaded or the text\n"
-         "cannot be written, 2 for a usage error. With --check: 0 when nothing is\n"
-         "reported, 1 when something is or a file cannot be read, 2 for a usage error.\n";
+         "cannot be written, 2 for a usage error. With --check: 0 when nothing but notes\n"
+         "is reported, 1 when something is or a file or a word list cannot be read, 2 for\n"
+         "a usage error.\n";
 }
 
 }  // namespace mojak::text

@@ -31,6 +31,7 @@ struct Options {
   DictionaryEncoding dictionary_encoding = DictionaryEncoding::automatic;
   std::vector<std::string> check_files;  // --check: the files named; none: the dictionary's
   bool verbose = false;                  // --check: every predicate's joined form too
+  std::vector<std::string> avoid_lists;  // --avoid: word lists of the user's, beside ours
 };
 
 /// The largest N that --paragraphs, --sentences, --chars and --width take.
@@ -44,7 +45,8 @@ enum LongOnly : int {
   kDictionaryEncoding,
   kCheck,
   kVerbose,
-  kNoHang
+  kNoHang,
+  kAvoid
 };
 
 /// One option of the command line: its long name; its short letter, or its LongOnly value; and
@@ -56,7 +58,7 @@ struct OptionSpec {
   bool takes_value;
 };
 
-inline constexpr std::array<OptionSpec, 17> kOptionTable{{
+inline constexpr std::array<OptionSpec, 18> kOptionTable{{
     {"dictionary", 'i', true},
     {"paragraphs", 'p', true},
     {"sentences", 'S', true},
@@ -74,6 +76,7 @@ inline constexpr std::array<OptionSpec, 17> kOptionTable{{
     {"version", 'V', false},
     {"list-dictionaries", kListDictionaries, false},
     {"no-hang", kNoHang, false},
+    {"avoid", kAvoid, true},
 }};
 
 /// The names that --encoding takes, regardless of case, and the encoding each means;

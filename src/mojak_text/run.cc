@@ -140,12 +140,22 @@ int compose_text(const Options& options) {
 int check_dictionaries(const Options& options) {
   std::vector<std::string> files = options.check_files;
   if (files.empty()) files.push_back(dictionary_path(options.dictionary));
+  // Our list, and the user's beside it: a list that cannot be read stops the check.
+  CheckOptions check_options(options.dictionary_encoding);
+  for (const std::string& list : options.avoid_lists) {
+    std::vector<AvoidedWord> words = read_word_list(list);
+    check_options.avoid.insert(check_options.avoid.end(), words.begin(), words.end());
+  }
+  {
+    std::vector<AvoidedWord> ours = read_word_list(installed_word_list_path());
+    check_options.avoid.insert(check_options.avoid.begin(), ours.begin(), ours.end());
+  }
   Writer out(STDOUT_FILENO, "");
   bool reported = false;
   for (const std::string& file : files) {
     CheckReport found;
     try {
-      found = check_dictionary(file, options.dictionary_encoding);
+      found = check_dictionary(file, check_options);
     } catch (const Error& e) {
       report(e.what());
       reported = true;
@@ -153,11 +163,15 @@ int check_dictionaries(const Options& options) {
     }
     reported = reported || !found.problems.empty();
     std::vector<Finding> lines = std::move(found.problems);
-    if (options.verbose) {
+    if (options.verbose)
       lines.insert(lines.end(), found.predicates.begin(), found.predicates.end());
-      std::stable_sort(lines.begin(), lines.end(),
-                       [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    // A note is told as one, and changes no status.
+    for (Finding& note : found.notes) {
+      note.message.insert(0, "note: ");
+      lines.push_back(std::move(note));
     }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
     for (const Finding& f : lines)
       out.put(shown(f.file + ":" + std::to_string(f.line) + ": " + f.message) + "\n");
   }
