@@ -309,9 +309,11 @@ Request read_options(int argc, char** argv) {
   }
   if (o.verbose) return usage_error("--verbose needs --check");
   if (optind < argc) return usage_error("unexpected argument '" + std::string(argv[optind]) + "'");
+  const int counted = length_options & 7;  // -p, -S, -c
+  if (counted != 0 && (counted & (counted - 1)) != 0)
+    return usage_error("--paragraphs, --sentences and --chars exclude each other");
   if (length_options != 0 && (length_options & (length_options - 1)) != 0)
-    return usage_error(
-        "--paragraphs, --sentences, --chars, --sheets and --lines exclude each other");
+    return usage_error("--sheets and --lines go with no other length");
   if (sheets != 0) o.manuscript_lines = sheets * static_cast<std::uint64_t>(o.sheet.rows);
   if (o.vertical && o.format != Format::html) return usage_error("--vertical needs --format=html");
   if (o.vertical && o.genko) return usage_error("--vertical and --genko exclude each other");

@@ -137,8 +137,8 @@ void put_sheet(std::string& out, const std::vector<ManuscriptLine>& lines, std::
         // a character goes smaller into the square's upper right; 。」 share the square.
         const bool hung = !square.body.empty();
         const bool pair = !hung && square.marks.size() > 3;
-        const double x = hung ? centre_x + kSquare * 0.28 : centre_x;
-        const double y = hung ? top_y + kSquare * 0.28 : centre_y;
+        const double x = hung ? centre_x + kSquare * 0.2 : centre_x;
+        const double y = hung ? top_y + kSquare * 0.22 : centre_y;
         std::snprintf(at, sizeof at, "%g\" y=\"%g", x, y);
         out += std::string("<text class=\"v") +
                (hung   ? " hung"
