@@ -224,8 +224,8 @@ void write_vertical_head(Writer& writer) {
       "<title>\xe7\xb8\xa6\xe6\x9b\xb8\xe3\x81\x8d</title>\n"  // 縦書き
       "<style>\n"
       "html,body{writing-mode:vertical-rl}\n"
-      "body{margin:0;padding:2rem;height:calc(100vh - 4rem);font-family:'Noto Serif CJK JP',"
-      "serif;font-size:1.25rem;line-height:1.9;line-break:strict;overflow-x:auto}\n"
+      "body{margin:2rem;font-family:'Noto Serif CJK JP','IPAexMincho',serif;"
+      "font-size:1.25rem;line-height:1.9;line-break:strict}\n"
       "p{margin:0;text-indent:1em}\n"
       // Two-digit numbers stand upright across the line, as vertical writing sets them.
       ".tcy{text-combine-upright:all}\n"
