@@ -57,6 +57,11 @@ TEST(Manuscript, HandWorkedLayouts) {
   for (const LayoutCase& c : kLayoutCases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(texts_of(manuscript(c.text, {c.columns, 20, Encoding::utf8})), c.lines);
+    // Without the squares, the same lines.
+    const std::vector<ManuscriptLine> bare =
+        manuscript(c.text, {c.columns, 20, Encoding::utf8, false});
+    EXPECT_EQ(texts_of(bare), c.lines);
+    for (const ManuscriptLine& line : bare) EXPECT_TRUE(line.squares.empty());
     // Shift-JIS lays the same text out alike.
     Lines shift_jis;
     for (const std::string& line : c.lines) shift_jis.push_back(testing::sjis(line));

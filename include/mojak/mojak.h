@@ -270,6 +270,9 @@ struct ManuscriptOptions {
   int rows = 20;
   /// The encoding of the text and of what is handed back: UTF-8 or Shift-JIS.
   Encoding encoding = Encoding::utf8;
+  /// Whether manuscript() fills each line's squares; without them it gives the lines' text
+  /// alone, which is all that a face writing plain text needs, and several times faster.
+  bool squares = true;
 };
 
 /// One square of a manuscript line: the character it holds, and the marks set in its upper

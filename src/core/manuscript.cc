@@ -74,8 +74,9 @@ ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& opti
   if (paragraph.empty()) return count;
   const Encoding encoding = options.encoding;
   ManuscriptLine line;
+  const bool squares = lines != nullptr && options.squares;
   if (lines != nullptr) {
-    line.squares.push_back({std::string(indent_of(encoding)), {}});
+    if (squares) line.squares.push_back({std::string(indent_of(encoding)), {}});
     line.text = indent_of(encoding);
   }
   count.lines = 1;
@@ -104,19 +105,15 @@ ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& opti
     const bool half = c.half_widths == 1;
     if (half && half_open) {
       half_open = false;
-      if (lines != nullptr) {
-        line.squares.back().body += unit;
-        line.text += unit;
-      }
+      if (squares) line.squares.back().body += unit;
+      if (lines != nullptr) line.text += unit;
       continue;
     }
     half_open = false;
     if (used == options.columns) {
       if (mark) {  // hangs in the last square
-        if (lines != nullptr) {
-          line.squares.back().marks += unit;
-          line.text += unit;
-        }
+        if (squares) line.squares.back().marks += unit;
+        if (lines != nullptr) line.text += unit;
         continue;
       }
       if (lines != nullptr) {
@@ -128,14 +125,14 @@ ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& opti
     }
     ++used;
     half_open = half;
-    if (lines != nullptr) {
+    if (squares) {
       if (mark) {
         line.squares.push_back({{}, std::string(unit)});
       } else {
         line.squares.push_back({std::string(unit), {}});
       }
-      line.text += unit;
     }
+    if (lines != nullptr) line.text += unit;
   }
   if (lines != nullptr) lines->push_back(std::move(line));
   count.last_squares = used;

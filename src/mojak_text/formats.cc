@@ -136,7 +136,9 @@ ManuscriptOptions Layout::sheet() const {
 // Plain text is written a line at a time, a form feed before each sheet but the first; a
 // picture or a page needs every line before it can draw.
 void Layout::genko(std::string_view text) {
-  std::vector<ManuscriptLine> lines = manuscript(text, sheet());
+  ManuscriptOptions wanted = sheet();
+  wanted.squares = options_.format != Format::plain;  // plain text needs no squares
+  std::vector<ManuscriptLine> lines = manuscript(text, wanted);
   if (options_.format != Format::plain) {
     for (ManuscriptLine& line : lines) lines_.push_back(std::move(line));
     return;
