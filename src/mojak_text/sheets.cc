@@ -69,11 +69,12 @@ bool half_width(std::string_view body) {
 
 constexpr std::string_view kStyle =
     "<style>"
-    ".sheet text{font-family:'Noto Serif CJK JP','IPAexMincho','IPAMincho',serif;"
+    // The classes below size their text over this rule.
+    "text{font-family:'Noto Serif CJK JP','IPAexMincho','IPAMincho',serif;"
     "font-size:20px;fill:#1a1a1a}"
     // Vertical writing turns brackets and the long-vowel mark and sets 、。 in the upper right.
     ".v{writing-mode:vertical-rl;text-anchor:middle}"
-    ".h{text-anchor:middle;dominant-baseline:central;font-size:16px}"
+    ".h{text-anchor:middle;dominant-baseline:central;font-size:13px}"
     ".hung{font-size:13px}"
     ".pair{font-size:12px}"
     "</style>";
@@ -133,12 +134,14 @@ void put_sheet(std::string& out, const std::vector<ManuscriptLine>& lines, std::
                escaped(square.body) + "</text>";
       }
       if (!square.marks.empty()) {
-        // A mark alone in its square is set there as vertical writing sets it; one hung after
-        // a character goes smaller into the square's upper right; 。」 share the square.
+        // A mark alone in its square is set there as vertical writing sets it, in the square's
+        // upper right; 。」 share the square, each at half size. A mark hung after a character
+        // goes smaller into the lower right of that character's square, where it is read after
+        // the character.
         const bool hung = !square.body.empty();
         const bool pair = !hung && square.marks.size() > 3;
-        const double x = hung ? centre_x + kSquare * 0.2 : centre_x;
-        const double y = hung ? top_y + kSquare * 0.22 : centre_y;
+        const double x = hung ? centre_x + kSquare * 0.25 : centre_x;
+        const double y = hung ? top_y + kSquare * 0.8 : centre_y;
         std::snprintf(at, sizeof at, "%g\" y=\"%g", x, y);
         out += std::string("<text class=\"v") +
                (hung   ? " hung"
