@@ -178,6 +178,8 @@ TEST_F(GenkoText, RefusesWhatDoesNotGoTogether) {
       {{"--paper=a3", "-f", "html", "--genko"}, "unknown paper 'a3'"},
       {{"-f", "svg", "-e", "sjis"}, "pictures and pages need the utf-8 encoding"},
       {{"--count-sheets", "-p", "2"}, "--paragraphs does not go with --count-sheets"},
+      {{"--count-sheets", "-f", "json", "-e", "sjis"},
+       "--encoding does not go with --count-sheets"},
       {{"--count-sheets", "-f", "html"}, "--count-sheets writes the plain or json format"},
       {{"--count-sheets", "a", "b"}, "--count-sheets takes one FILE at most"},
   };

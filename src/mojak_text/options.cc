@@ -179,12 +179,15 @@ Request read_options(int argc, char** argv) {
   bool paper_given = false;
   std::uint64_t sheets = 0;  // --sheets N, turned into lines once the sheet's size is known
   int composing = 0;         // the first option given that only composing takes, if any
+  int not_counting = 0;      // the first of those but --format
   opterr = 0;
   optind = 0;  // 0 rather than 1 makes glibc start afresh, should it have read before
   for (;;) {
     const int c = getopt_long(argc, argv, kShortOptions.data(), kLongOptions.data(), nullptr);
     if (c == -1) break;
     if (composing == 0 && composing_only(c)) composing = c;
+    // A count takes --format and the sheet's size, and nothing else that composing takes.
+    if (not_counting == 0 && composing_only(c) && c != 'f') not_counting = c;
     switch (c) {
       case 'h':
         request.action = Request::Action::help;
@@ -298,8 +301,8 @@ Request read_options(int argc, char** argv) {
   }
   if (count) {
     request.action = Request::Action::count_sheets;
-    if (composing != 0 && composing != 'f')
-      return usage_error(long_name(composing) + " does not go with --count-sheets");
+    if (not_counting != 0)
+      return usage_error(long_name(not_counting) + " does not go with --count-sheets");
     if (!o.dictionary.empty()) return usage_error("--dictionary does not go with --count-sheets");
     if (o.format != Format::plain && o.format != Format::json)
       return usage_error("--count-sheets writes the plain or json format");
