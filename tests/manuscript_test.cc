@@ -85,6 +85,8 @@ TEST(Manuscript, SquaresHoldCharactersAndMarks) {
   EXPECT_EQ(second[1].body, "");  // a comma in a square of its own
   EXPECT_EQ(second[1].marks, "、");
   EXPECT_EQ(second[2].body, "ab");
+  EXPECT_TRUE(second[2].half_width);
+  EXPECT_FALSE(second[0].half_width);
 }
 
 struct CountCase {

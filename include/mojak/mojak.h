@@ -283,6 +283,8 @@ struct ManuscriptOptions {
 struct ManuscriptSquare {
   std::string body;   // one full-width character, one or two half-width ones, or none
   std::string marks;  // the marks of the square, in the order of the text
+  /// The body is half-width characters, which vertical writing sets across the line.
+  bool half_width = false;
 };
 
 /// One line of a manuscript sheet.

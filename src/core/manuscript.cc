@@ -129,7 +129,7 @@ ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& opti
       if (mark) {
         line.squares.push_back({{}, std::string(unit)});
       } else {
-        line.squares.push_back({std::string(unit), {}});
+        line.squares.push_back({std::string(unit), {}, half});
       }
     }
     if (lines != nullptr) line.text += unit;

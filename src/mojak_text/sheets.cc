@@ -59,14 +59,6 @@ std::string escaped(std::string_view text) {
 
 std::string number(int n) { return std::to_string(n); }
 
-// Whether \a body is one or two half-width characters: ASCII or half-width katakana, which
-// are set upright across the column rather than turned.
-bool half_width(std::string_view body) {
-  // U+FF61-U+FF9F are EF BD A1-EF BE 9F in UTF-8; ASCII is a byte below 0x80.
-  return !body.empty() && (static_cast<unsigned char>(body[0]) < 0x80 ||
-                           body.starts_with("\xef\xbd") || body.starts_with("\xef\xbe"));
-}
-
 constexpr std::string_view kStyle =
     "<style>"
     // The classes below size their text over this rule.
@@ -128,7 +120,7 @@ void put_sheet(std::string& out, const std::vector<ManuscriptLine>& lines, std::
       const double centre_y = top_y + kSquare / 2.0;
       char at[64];
       if (!square.body.empty()) {
-        const bool across = half_width(square.body);
+        const bool across = square.half_width;  // set upright across the column
         std::snprintf(at, sizeof at, "%g\" y=\"%g", centre_x, centre_y);
         out += std::string("<text class=\"") + (across ? "h" : "v") + "\" x=\"" + at + "\">" +
                escaped(square.body) + "</text>";
