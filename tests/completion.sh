@@ -78,11 +78,11 @@ check _mojak "" mojak words
 # mojak-text: getopt's forms, --name=value (which bash splits at the "=") and shortened names.
 # An installed dictionary is offered by its name, which mojak-text looks up when nothing here
 # has it: the installed mojak is not offered, the one here would be read.
-check _mojak_text "--seed= --sentences=" mojak-text --s
+check _mojak_text "--seed= --sentences= --sheets=" mojak-text --s
 check _mojak_text "--dictionary-encoding= --dictionary=" mojak-text --d
 check _mojak_text "--dictionary-encoding= (nospace)" mojak-text --dictionary-
 check _mojak_text "--indent" mojak-text --in
-check _mojak_text "--verbose --version" mojak-text --ver
+check _mojak_text "--verbose --version --vertical" mojak-text --ver
 check _mojak_text "a.mj1 mojak.mj1 polite sub" mojak-text -i ""
 check _mojak_text "a.mj1 mojak.mj1 polite sub" mojak-text --dictionary =
 check _mojak_text "polite" mojak-text --dictionary = p
@@ -96,7 +96,10 @@ check _mojak_text "-ia.mj1" mojak-text -ia
 check _mojak_text "-ipolite" mojak-text -ip
 check _mojak_text "cp932 shift-jis shift_jis sjis utf-8 utf8" mojak-text -e ""
 check _mojak_text "shift-jis shift_jis sjis" mojak-text --enc = s
-check _mojak_text "html json plain" mojak-text --for ""
+check _mojak_text "html json plain svg" mojak-text --for ""
+check _mojak_text "a4 b4" mojak-text --paper = ""
+check _mojak_text "--genko= (nospace)" mojak-text --ge
+check _mojak_text "" mojak-text --genko = ""  # a sheet's size: none can be offered
 check _mojak_text "-fjson" mojak-text -fj
 check _mojak_text "notes.txt" mojak-text --output = n
 check _mojak_text "" mojak-text -p ""
@@ -104,5 +107,5 @@ check _mojak_text "" mojak-text -p ""
 check _mojak_text "a.mj1 mojak.mj1 sub" mojak-text --check ""
 check _mojak_text "sub" mojak-text --che --verbose a.mj1 s
 check _mojak_text "" mojak-text --verbose ""
-check _mojak_text "" mojak-text --s ""  # --seed or --sentences: no value can be offered
+check _mojak_text "" mojak-text --s ""  # --seed, --sentences or --sheets: no value to offer
 exit $failed

@@ -150,6 +150,9 @@ TEST_F(Completion, MojakTextOffersTheValuesOfTheOptionItReads) {
       case 'f':
         for (const text::FormatName& f : text::kFormatNames) values.insert(std::string(f.name));
         return values;
+      case text::kPaper:
+        for (const text::PaperName& p : text::kPaperNames) values.insert(std::string(p.name));
+        return values;
     }
     return values;
   };

@@ -338,6 +338,75 @@ struct WrapOptions {
 /// unsupported_encoding.
 MOJAK_EXPORT std::vector<std::string> wrap(std::string_view paragraph, const WrapOptions& options);
 
+/// The size of a manuscript sheet and the encoding of the text laid out on it.
+struct ManuscriptOptions {
+  /// Squares in a line (a column of the sheet as it is written, top to bottom); at least 2.
+  int columns = 20;
+  /// Lines in a sheet; at least 1. 20 x 20 is the common sheet of 400 squares, 20 x 10 the other.
+  int rows = 20;
+  /// The encoding of the text and of what is handed back: UTF-8 or Shift-JIS.
+  Encoding encoding = Encoding::utf8;
+  /// Whether manuscript() fills each line's squares; without them it gives the lines' text
+  /// alone, which is all that a face writing plain text needs, and several times faster.
+  bool squares = true;
+};
+
+/// One square of a manuscript line: the character it holds, and the marks set in its upper
+/// right as vertical writing places them. A paragraph's first square holds the ideographic
+/// space U+3000 of its indent; a mark (、。，． or a closing bracket) standing in a square of
+/// its own has an empty \a body; the last square of a line may hold a character and the mark
+/// hung after it; 。」 share one square.
+struct ManuscriptSquare {
+  std::string body;   // one full-width character, one or two half-width ones, or none
+  std::string marks;  // the marks of the square, in the order of the text
+  /// The body is half-width characters, which vertical writing sets across the line.
+  bool half_width = false;
+};
+
+/// One line of a manuscript sheet.
+struct ManuscriptLine {
+  /// The line as text: its squares' characters in order, the indent as U+3000.
+  std::string text;
+  std::vector<ManuscriptSquare> squares;
+};
+
+/// How long a text is on manuscript sheets.
+struct SheetCount {
+  std::uint64_t characters = 0;    // the text's characters, without indents and line ends
+  std::uint64_t lines = 0;         // the manuscript lines it takes
+  std::uint64_t sheets = 0;        // lines / rows, rounded up
+  std::uint64_t squares_left = 0;  // the squares after its last character on its last sheet
+};
+
+/// The manuscript lines of \a text, one paragraph a line (empty lines separate nothing, and a
+/// paragraph's own leading U+3000 is taken as its indent), by the rules of manuscript paper: a
+/// paragraph begins a line with one empty square; one character a square, two half-width ones
+/// to a square; a comma, full stop or closing bracket that would begin a line goes into the
+/// last square of the line before; 。」 share one square; small kana and the long-vowel mark
+/// take a square of their own and may begin a line. Options out of range are Error
+/// invalid_argument, UTF-16 Error unsupported_encoding.
+MOJAK_EXPORT std::vector<ManuscriptLine> manuscript(std::string_view text,
+                                                    const ManuscriptOptions& options = {});
+/// What manuscript() would lay \a text out in, counted without building the lines.
+MOJAK_EXPORT SheetCount count_sheets(std::string_view text, const ManuscriptOptions& options = {});
+/// The encoding that a text of unknown origin is read in, found as a dictionary file's is: UTF-8
+/// when it begins with the byte-order mark, or when it is valid UTF-8, holds a character of more
+/// than one byte and is not valid code page 932; else Shift-JIS. ASCII alone, which reads the
+/// same either way, is UTF-8; a text that begins with a UTF-16 mark is Error
+/// unsupported_encoding.
+MOJAK_EXPORT Encoding text_encoding(std::string_view bytes);
+/// Hands each paragraph, as compose() does, of the text that takes exactly \a lines
+/// manuscript lines (at least 1) of \a options: the longest text of Length::chars() that takes
+/// no more lines than that, so that it runs to the last line and ends with the full-stop mark
+/// as Length::chars() ends it.
+MOJAK_EXPORT void compose_lines(const Dictionary& dictionary, std::uint64_t lines,
+                                std::uint32_t seed, const ManuscriptOptions& options,
+                                const std::function<void(std::string_view paragraph)>& paragraph);
+/// The number of characters at which compose() gives the text of compose_lines().
+MOJAK_EXPORT std::uint64_t characters_for_lines(const Dictionary& dictionary, std::uint64_t lines,
+                                                std::uint32_t seed,
+                                                const ManuscriptOptions& options);
+
 }  // namespace mojak
 
 #endif  // C++17

@@ -1,9 +1,11 @@
-// The three output formats of mojak-text.
+// The output formats of mojak-text.
 #include "mojak_text/formats.h"
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "mojak_text/sheets.h"
 
 namespace mojak::text {
 
@@ -85,6 +87,17 @@ std::string_view json_escape(unsigned char c) {
 }  // namespace
 
 void Layout::paragraph(std::string_view text) {
+  if (options_.genko) {
+    genko(text);
+    first_ = false;
+    return;
+  }
+  if (options_.vertical) {
+    if (first_) write_vertical_head(writer_);
+    write_vertical_paragraph(text, writer_);
+    first_ = false;
+    return;
+  }
   switch (options_.format) {
     case Format::plain:
       plain(text);
@@ -95,12 +108,48 @@ void Layout::paragraph(std::string_view text) {
     case Format::json:
       json(text);
       break;
+    case Format::svg:  // always laid out on sheets
+      break;
   }
   first_ = false;
 }
 
 void Layout::finish() {
-  if (options_.format == Format::json) writer_.put(first_ ? "[]\n" : "]\n");
+  if (options_.genko && options_.format == Format::svg) {
+    write_sheets_svg(lines_, sheet(), writer_);
+  } else if (options_.genko && options_.format == Format::html) {
+    write_sheets_page(lines_, sheet(), options_.paper, writer_);
+  } else if (options_.vertical) {
+    if (first_) write_vertical_head(writer_);
+    write_vertical_end(writer_);
+  } else if (options_.format == Format::json) {
+    writer_.put(first_ ? "[]\n" : "]\n");
+  }
+}
+
+ManuscriptOptions Layout::sheet() const {
+  ManuscriptOptions sheet = options_.sheet;
+  sheet.encoding = options_.encoding;
+  return sheet;
+}
+
+// Plain text is written a line at a time, a form feed before each sheet but the first; a
+// picture or a page needs every line before it can draw.
+void Layout::genko(std::string_view text) {
+  ManuscriptOptions wanted = sheet();
+  wanted.squares = options_.format != Format::plain;  // plain text needs no squares
+  std::vector<ManuscriptLine> lines = manuscript(text, wanted);
+  if (options_.format != Format::plain) {
+    for (ManuscriptLine& line : lines) lines_.push_back(std::move(line));
+    return;
+  }
+  const auto rows = static_cast<std::uint64_t>(options_.sheet.rows);
+  for (const ManuscriptLine& line : lines) {
+    if (lines_written_ != 0 && lines_written_ % rows == 0) writer_.put("\f");
+    writer_.put(line.text);
+    writer_.put("\n");
+    ++lines_written_;
+  }
 }
 
 void Layout::plain(std::string_view text) {

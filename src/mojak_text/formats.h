@@ -1,8 +1,11 @@
 // mojak-text's output formats: plain text (optionally wrapped and indented), HTML paragraphs and
-// a JSON array, laid out paragraph by paragraph as the composer hands them over.
+// a JSON array, manuscript sheets and vertical pages, laid out paragraph by paragraph as the
+// composer hands them over.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "mojak_text/options.h"
 #include "mojak_text/writer.h"
@@ -23,10 +26,16 @@ class Layout {
   void plain(std::string_view text);
   void html(std::string_view text);
   void json(std::string_view text);
+  void genko(std::string_view text);
+
+  /// The sheet laid out on, in the encoding written.
+  ManuscriptOptions sheet() const;
 
   const Options& options_;
   Writer& writer_;
   bool first_ = true;
+  std::uint64_t lines_written_ = 0;    // --genko, plain: the manuscript lines written so far
+  std::vector<ManuscriptLine> lines_;  // a picture or a page of sheets: drawn at the end
 };
 
 }  // namespace mojak::text

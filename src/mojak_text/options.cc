@@ -16,7 +16,10 @@ constexpr auto kLongOptions = [] {
   std::array<option, kOptionTable.size() + 1> table{};
   for (std::size_t i = 0; i < kOptionTable.size(); ++i) {
     const OptionSpec& o = kOptionTable[i];
-    table[i] = {o.name, o.takes_value ? required_argument : no_argument, nullptr, o.value};
+    const int argument = !o.takes_value     ? no_argument
+                         : o.value_optional ? optional_argument
+                                            : required_argument;
+    table[i] = {o.name, argument, nullptr, o.value};
   }
   return table;
 }();
@@ -112,6 +115,27 @@ std::optional<Format> format_named(std::string_view name) {
   return std::nullopt;
 }
 
+// The size of a sheet as COLSxROWS; an empty value is the default 20x20.
+std::optional<ManuscriptOptions> sheet_size(const char* text) {
+  ManuscriptOptions sheet;
+  if (text == nullptr || *text == '\0') return sheet;
+  const std::string_view value = text;
+  const std::size_t x = value.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const std::string columns(value.substr(0, x)), rows(value.substr(x + 1));
+  const auto c = number(columns.c_str(), 2, 10000);
+  const auto r = number(rows.c_str(), 1, 10000);
+  if (!c || !r) return std::nullopt;
+  sheet.columns = static_cast<int>(*c);
+  sheet.rows = static_cast<int>(*r);
+  return sheet;
+}
+
+std::string bad_sheet(int value, const char* text) {
+  return "invalid value '" + std::string(text) + "' for " + long_name(value) +
+         " (COLSxROWS: 2 to 10000 squares a line, 1 to 10000 lines, such as 20x20 or 20x10)";
+}
+
 // An option that says how to compose, which a check does not do.
 bool composing_only(int value) {
   switch (value) {
@@ -125,6 +149,11 @@ bool composing_only(int value) {
     case kSeed:
     case kIndent:
     case kNoHang:
+    case kGenko:
+    case kSheets:
+    case kLines:
+    case kVertical:
+    case kPaper:
       return true;
     default:
       return false;
@@ -147,13 +176,19 @@ Request read_options(int argc, char** argv) {
   Options& o = request.options;
   int length_options = 0;  // which of -p, -S and -c were given, one bit each
   bool check = false;
-  int composing = 0;  // the first option given that only composing takes, if any
+  bool count = false;
+  bool paper_given = false;
+  std::uint64_t sheets = 0;  // --sheets N, turned into lines once the sheet's size is known
+  int composing = 0;         // the first option given that only composing takes, if any
+  int not_counting = 0;      // the first of those but --format
   opterr = 0;
   optind = 0;  // 0 rather than 1 makes glibc start afresh, should it have read before
   for (;;) {
     const int c = getopt_long(argc, argv, kShortOptions.data(), kLongOptions.data(), nullptr);
     if (c == -1) break;
     if (composing == 0 && composing_only(c)) composing = c;
+    // A count takes --format and the sheet's size, and nothing else that composing takes.
+    if (not_counting == 0 && composing_only(c) && c != 'f') not_counting = c;
     switch (c) {
       case 'h':
         request.action = Request::Action::help;
@@ -224,6 +259,38 @@ Request read_options(int argc, char** argv) {
         if (*optarg == '\0') return usage_error("empty file name for --avoid");
         o.avoid_lists.push_back(optarg);
         break;
+      case kGenko:
+      case kCountSheets: {
+        const auto sheet = sheet_size(optarg);
+        if (!sheet) return usage_error(bad_sheet(c, optarg));
+        o.sheet = *sheet;
+        (c == kGenko ? o.genko : count) = true;
+        break;
+      }
+      case kSheets:
+      case kLines: {
+        const auto n = number(optarg, 1, kMaxCount);
+        if (!n) return usage_error(bad_number(c, optarg, 1, kMaxCount));
+        (c == kSheets ? sheets : o.manuscript_lines) = *n;
+        if (c == kSheets) o.manuscript_lines = 0;
+        if (c == kLines) sheets = 0;
+        length_options |= c == kSheets ? 8 : 16;
+        break;
+      }
+      case kVertical:
+        o.vertical = true;
+        break;
+      case kPaper: {
+        bool known = false;
+        for (const PaperName& p : kPaperNames) {
+          if (!same_name(optarg, p.name)) continue;
+          o.paper = p.paper;
+          known = true;
+        }
+        if (!known) return usage_error("unknown paper '" + std::string(optarg) + "'");
+        paper_given = true;
+        break;
+      }
       case 'f': {
         const auto f = format_named(optarg);
         if (!f) return usage_error("unknown format '" + std::string(optarg) + "'");
@@ -240,11 +307,41 @@ Request read_options(int argc, char** argv) {
       return usage_error("--check takes either --dictionary or FILE arguments");
     return request;
   }
+  if (count) {
+    request.action = Request::Action::count_sheets;
+    if (not_counting != 0)
+      return usage_error(long_name(not_counting) + " does not go with --count-sheets");
+    if (!o.dictionary.empty()) return usage_error("--dictionary does not go with --count-sheets");
+    if (o.format != Format::plain && o.format != Format::json)
+      return usage_error("--count-sheets writes the plain or json format");
+    if (argc - optind > 1) return usage_error("--count-sheets takes one FILE at most");
+    if (optind < argc) o.count_file = argv[optind];
+    return request;
+  }
   if (o.verbose) return usage_error("--verbose needs --check");
   if (!o.avoid_lists.empty()) return usage_error("--avoid needs --check");
   if (optind < argc) return usage_error("unexpected argument '" + std::string(argv[optind]) + "'");
-  if (length_options != 0 && (length_options & (length_options - 1)) != 0)
+  const int counted = length_options & 7;  // -p, -S, -c
+  if (counted != 0 && (counted & (counted - 1)) != 0)
     return usage_error("--paragraphs, --sentences and --chars exclude each other");
+  if (length_options != 0 && (length_options & (length_options - 1)) != 0)
+    return usage_error("--sheets and --lines go with no other length");
+  if (sheets != 0) o.manuscript_lines = sheets * static_cast<std::uint64_t>(o.sheet.rows);
+  if (o.vertical && o.format != Format::html) return usage_error("--vertical needs --format=html");
+  if (o.vertical && o.genko) return usage_error("--vertical and --genko exclude each other");
+  // A length in lines lays the text out on the sheets it fills, unless it goes on a vertical
+  // page or into JSON.
+  if (o.manuscript_lines != 0 && !o.vertical && o.format != Format::json) o.genko = true;
+  if (o.genko && o.format == Format::json)
+    return usage_error("--genko does not go with --format=json");
+  if (o.genko && o.width != 0) return usage_error("--width does not go with --genko");
+  if (o.genko && o.indent) return usage_error("--indent does not go with --genko");
+  if (paper_given && (o.format != Format::html || !o.genko))
+    return usage_error("--paper needs --format=html --genko");
+  if ((o.format == Format::svg || o.vertical || (o.format == Format::html && o.genko)) &&
+      o.encoding == Encoding::shift_jis)
+    return usage_error("pictures and pages need the utf-8 encoding");
+  if (o.format == Format::svg) o.genko = true;  // a picture of the sheets
   if (o.format != Format::plain && o.width != 0)
     return usage_error("--width needs the plain format");
   if (o.format != Format::plain && o.indent) return usage_error("--indent needs the plain format");
@@ -272,8 +369,10 @@ std::string help_text() {
   return "Usage: mojak-text [OPTION]...\n"
          "  or:  mojak-text --check [--verbose] [--avoid=FILE]...\n"
          "                  [--dictionary-encoding=ENC] [FILE]...\n"
+         "  or:  mojak-text --count-sheets[=COLSxROWS] [--format=FMT] [FILE]\n"
          "Write random Japanese filler text, composed from a phrase dictionary, to\n"
-         "standard output; or check dictionaries for what a writer should mend.\n"
+         "standard output; or check dictionaries for what a writer should mend; or\n"
+         "count a text's length in manuscript sheets.\n"
          "\n"
          "  -i, --dictionary=FILE  read the phrases from FILE (" +
          extension +
@@ -291,11 +390,24 @@ std::string help_text() {
          "      --seed=N           start the random generator from N (0 to 4294967295);\n"
          "                           default: the clock\n"
          "  -e, --encoding=ENC     write utf-8 (default) or shift_jis (also sjis, cp932)\n"
-         "  -f, --format=FMT       write plain text (default), html or json\n"
+         "  -f, --format=FMT       write plain text (default), html, json, or svg (a\n"
+         "                           picture of the manuscript sheets)\n"
          "  -w, --width=N          wrap each paragraph at N full-width characters (plain)\n"
          "      --indent           begin each paragraph with an ideographic space (plain)\n"
          "      --no-hang          with --width, let no 、 or 。 hang past the width: the\n"
          "                           character before it goes down with it\n"
+         "      --genko[=COLSxROWS]  lay the text out on manuscript sheets of COLS\n"
+         "                           squares a line and ROWS lines (default 20x20): one\n"
+         "                           line of output a manuscript line, a form feed\n"
+         "                           between sheets; with html, a page of sheets\n"
+         "      --sheets=N         write the text that fills exactly N sheets\n"
+         "      --lines=N          write the text that fills exactly N manuscript lines\n"
+         "      --vertical         with html, a page in vertical writing\n"
+         "      --paper=PAPER      with html --genko, print on a4 (default) or b4\n"
+         "      --count-sheets[=COLSxROWS]\n"
+         "                         count FILE (default: standard input; UTF-8 or\n"
+         "                           Shift-JIS, one paragraph a line) in manuscript\n"
+         "                           sheets: characters, lines, sheets, squares left\n"
          "  -o, --output=FILE      write to FILE instead of standard output\n"
          "      --dictionary-encoding=ENC\n"
          "                         read the dictionary as auto (default: UTF-8 when it\n"
@@ -315,9 +427,14 @@ std::string help_text() {
          "\n"
          "N is a whole number from 1 to " +
          std::to_string(kMaxCount) +
-         ". --paragraphs, --sentences and\n"
-         "--chars exclude each other. Without --seed the generator starts from the\n"
-         "clock's seconds, as mojak's does.\n"
+         ". --paragraphs, --sentences, --chars,\n"
+         "--sheets and --lines exclude each other. Without --seed the generator starts\n"
+         "from the clock's seconds, as mojak's does.\n"
+         "\n"
+         "On manuscript sheets a paragraph begins a line with one empty square; each\n"
+         "character takes a square, two half-width ones share one, and a comma, full\n"
+         "stop or closing bracket that would begin a line goes into the last square of\n"
+         "the line before. The man page tells every rule.\n"
          "\n"
          "The installed dictionaries are looked for in these folders, in order:\n" +
          installed_folders_list() +

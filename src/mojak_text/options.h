@@ -15,7 +15,10 @@ struct option;  // getopt_long's
 
 namespace mojak::text {
 
-enum class Format { plain, html, json };
+enum class Format { plain, html, json, svg };
+
+/// The paper that a page of sheets (-f html --genko) prints on, landscape.
+enum class Paper { a4, b4 };
 
 /// What a run is asked to write.
 struct Options {
@@ -32,6 +35,12 @@ struct Options {
   std::vector<std::string> check_files;  // --check: the files named; none: the dictionary's
   bool verbose = false;                  // --check: every predicate's joined form too
   std::vector<std::string> avoid_lists;  // --avoid: word lists of the user's, beside ours
+  bool genko = false;                    // --genko: laid out on manuscript sheets
+  ManuscriptOptions sheet;               // --genko, --count-sheets: the sheet's size
+  std::uint64_t manuscript_lines = 0;    // --sheets, --lines: the length in lines; 0: length
+  bool vertical = false;                 // -f html --vertical: a page in vertical writing
+  Paper paper = Paper::a4;               // -f html --genko: the paper printed on
+  std::string count_file;                // --count-sheets: the file; empty: standard input
 };
 
 /// The largest N that --paragraphs, --sentences, --chars and --width take.
@@ -46,7 +55,13 @@ enum LongOnly : int {
   kCheck,
   kVerbose,
   kNoHang,
-  kAvoid
+  kAvoid,
+  kGenko,
+  kSheets,
+  kLines,
+  kCountSheets,
+  kVertical,
+  kPaper
 };
 
 /// One option of the command line: its long name; its short letter, or its LongOnly value; and
@@ -56,9 +71,10 @@ struct OptionSpec {
   const char* name;
   int value;
   bool takes_value;
+  bool value_optional = false;  // the value, when given, follows a "=": --genko=20x10
 };
 
-inline constexpr std::array<OptionSpec, 18> kOptionTable{{
+inline constexpr std::array<OptionSpec, 24> kOptionTable{{
     {"dictionary", 'i', true},
     {"paragraphs", 'p', true},
     {"sentences", 'S', true},
@@ -77,6 +93,12 @@ inline constexpr std::array<OptionSpec, 18> kOptionTable{{
     {"list-dictionaries", kListDictionaries, false},
     {"no-hang", kNoHang, false},
     {"avoid", kAvoid, true},
+    {"genko", kGenko, true, true},
+    {"sheets", kSheets, true},
+    {"lines", kLines, true},
+    {"count-sheets", kCountSheets, true, true},
+    {"vertical", kVertical, false},
+    {"paper", kPaper, true},
 }};
 
 /// The names that --encoding takes, regardless of case, and the encoding each means;
@@ -100,10 +122,23 @@ struct FormatName {
   std::string_view name;
   Format format;
 };
-inline constexpr std::array<FormatName, 3> kFormatNames{{
+inline constexpr std::array<FormatName, 4> kFormatNames{{
     {"plain", Format::plain},
     {"html", Format::html},
     {"json", Format::json},
+    {"svg", Format::svg},
+}};
+
+/// The names that --paper takes, and each paper's size in millimetres, landscape.
+struct PaperName {
+  std::string_view name;
+  Paper paper;
+  int width_mm;
+  int height_mm;
+};
+inline constexpr std::array<PaperName, 2> kPaperNames{{
+    {"a4", Paper::a4, 297, 210},
+    {"b4", Paper::b4, 364, 257},
 }};
 
 /// kOptionTable as getopt_long reads it, ended by a row of zeros.
@@ -111,7 +146,7 @@ const ::option* long_options();
 
 /// What the command line asks for.
 struct Request {
-  enum class Action { run, check, help, version, list_dictionaries, usage_error };
+  enum class Action { run, check, count_sheets, help, version, list_dictionaries, usage_error };
   Action action = Action::run;
   Options options;
   std::string error;  // usage_error: what is wrong, without the program's name

@@ -128,8 +128,14 @@ int compose_text(const Options& options) {
   // A terminal is shown the text's control bytes in caret form; a pipe or a file gets them.
   Writer writer(fd, options.output, fd == STDOUT_FILENO && isatty(fd) == 1);
   Layout layout(options, writer);
-  compose(dictionary, options.length, seed, options.encoding,
-          [&layout](std::string_view paragraph) { layout.paragraph(paragraph); });
+  const auto each = [&layout](std::string_view paragraph) { layout.paragraph(paragraph); };
+  if (options.manuscript_lines != 0) {
+    ManuscriptOptions sheet = options.sheet;
+    sheet.encoding = options.encoding;
+    compose_lines(dictionary, options.manuscript_lines, seed, sheet, each);
+  } else {
+    compose(dictionary, options.length, seed, options.encoding, each);
+  }
   layout.finish();
   writer.close();
   return 0;
@@ -179,6 +185,50 @@ int check_dictionaries(const Options& options) {
   return reported ? kFailure : 0;
 }
 
+// The whole of a file, or of standard input when \a name is empty; false when it cannot be
+// read, which is then reported.
+bool read_all(const std::string& name, std::string& bytes) {
+  const int fd = name.empty() ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    report("cannot read " + name + ": " + std::strerror(errno));
+    return false;
+  }
+  char block[64 * 1024];
+  for (;;) {
+    const ssize_t n = read(fd, block, sizeof block);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      report("cannot read " + (name.empty() ? std::string("standard input") : name) + ": " +
+             std::strerror(errno));
+      if (!name.empty()) ::close(fd);
+      return false;
+    }
+    bytes.append(block, static_cast<std::size_t>(n));
+  }
+  if (!name.empty()) ::close(fd);
+  return true;
+}
+
+// A text's length on manuscript sheets, one count a line, or as a JSON object. The text is
+// UTF-8 when it reads as UTF-8, else Shift-JIS.
+int count_text(const Options& options) {
+  std::string bytes;
+  if (!read_all(options.count_file, bytes)) return kFailure;
+  ManuscriptOptions sheet = options.sheet;
+  sheet.encoding = text_encoding(bytes);
+  const SheetCount count = count_sheets(bytes, sheet);
+  const auto n = [](std::uint64_t value) { return std::to_string(value); };
+  const std::string text =
+      options.format == Format::json
+          ? "{\"characters\": " + n(count.characters) + ", \"lines\": " + n(count.lines) +
+                ", \"sheets\": " + n(count.sheets) +
+                ", \"squares left\": " + n(count.squares_left) + "}\n"
+          : "characters: " + n(count.characters) + "\nlines: " + n(count.lines) +
+                "\nsheets: " + n(count.sheets) + "\nsquares left: " + n(count.squares_left) + "\n";
+  return write_and_exit(text);
+}
+
 }  // namespace
 
 int run(int argc, char** argv) {
@@ -199,6 +249,8 @@ int run(int argc, char** argv) {
         return compose_text(request.options);
       case Request::Action::check:
         return check_dictionaries(request.options);
+      case Request::Action::count_sheets:
+        return count_text(request.options);
     }
   } catch (const std::bad_alloc&) {
     report("out of memory");
