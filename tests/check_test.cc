@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 #include "fake_platform.h"
 #include "mojak/mojak.h"
@@ -524,7 +525,10 @@ TEST_F(Check, OurDictionariesHoldNoListedWord) {
   for (const char* built : {MOJAK_SHIPPED_DICTIONARY, MOJAK_POLITE_DICTIONARY}) {
     SCOPED_TRACE(built);
     const Finished f = check({built});
-    EXPECT_EQ(f.out, "");
+    // Nothing but the notes of subject markers listed again to weigh them.
+    std::istringstream lines(f.out);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_NE(line.find(": note: the same subject marker as line "), std::string::npos) << line;
     EXPECT_EQ(f.err, "");
     EXPECT_EQ(f.status, 0);
   }
