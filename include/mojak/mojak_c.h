@@ -44,7 +44,8 @@ typedef enum mojak_unit { MOJAK_PARAGRAPHS = 0, MOJAK_SENTENCES, MOJAK_CHARS } m
 typedef enum mojak_encoding { MOJAK_UTF8 = 0, MOJAK_SHIFT_JIS, MOJAK_UTF16 } mojak_encoding;
 
 /* How a dictionary file is read: automatic takes it as UTF-8 when it begins with the byte-order
- * mark, else as Shift-JIS. */
+ * mark, or when it has none and its bytes are valid UTF-8 and not code page 932 (as
+ * mojak::DictionaryEncoding::automatic tells), else as Shift-JIS. */
 typedef enum mojak_dictionary_encoding {
   MOJAK_DICTIONARY_AUTOMATIC = 0,
   MOJAK_DICTIONARY_UTF8,
