@@ -1,5 +1,6 @@
 """Builds the wheel of the Python module mojak: CMake builds the compiled module and the
-dictionaries, which go into the package beside the Python files."""
+dictionaries, which go into the package beside the Python files with the word list. All of it is
+built in pip-build/, never in the build/ of a CMake build made by hand."""
 
 import re
 import shutil
@@ -11,6 +12,11 @@ from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
 SOURCE = Path(__file__).resolve().parent
+# What setuptools builds, the CMake build among it, lies here: apart from the build/ of a CMake
+# build made by hand in the source, which pip install . must neither use nor leave things in.
+BUILD = SOURCE / "pip-build"
+# data/avoid.words, which the build copies beside the dictionaries.
+WORD_LIST = "avoid.words"
 
 
 def version():
@@ -47,14 +53,17 @@ class CMakeBuild(build_ext):
         built = build / "bindings" / "python" / "mojak" / target.name
         shutil.copyfile(built, target)
         # The library looks for the installed dictionaries in the folder "dictionaries" beside
-        # the module: every dictionary built from data/ goes there.
+        # the module, and for the word list that check() reads beside them: every dictionary
+        # built from data/ goes there, and the list as the build copies it.
         dictionaries = target.parent / "dictionaries"
         dictionaries.mkdir(exist_ok=True)
-        for source in sorted((SOURCE / "data").glob("*.txt")):
-            name = source.stem + ".mj1"
+        names = [source.stem + ".mj1" for source in sorted((SOURCE / "data").glob("*.txt"))]
+        for name in names + [WORD_LIST]:
             shutil.copyfile(build / name, dictionaries / name)
 
 
+# egg_info writes only into a folder that exists.
+BUILD.mkdir(exist_ok=True)
 setup(
     version=version(),
     packages=["mojak"],
@@ -63,4 +72,5 @@ setup(
     ext_modules=[Extension("mojak._mojak", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
     zip_safe=False,
+    options={"build": {"build_base": str(BUILD)}, "egg_info": {"egg_base": str(BUILD)}},
 )

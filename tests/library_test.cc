@@ -1,6 +1,7 @@
 // The library's public face: the same seed gives the console program's text, lengths and their
 // cut, encodings, errors and warnings, and composers side by side.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -501,6 +502,39 @@ TEST(Library, ABuildFindsTheDictionariesItBuilt) {
   EXPECT_EQ(Dictionary::installed_path("no such"), folders.back() + "/no such.mj1");
   EXPECT_EQ(compose(Dictionary::installed("polite"), Length::sentences(3), 11),
             compose(Dictionary::load(MOJAK_POLITE_DICTIONARY), Length::sentences(3), 11));
+}
+
+// What a name given for a dictionary stands for, from a folder that holds mojak.mj1, plain.txt
+// and sub/words.mj1; polite.mj1 is only among the installed dictionaries.
+TEST(Library, ANameIsFoundHereThenAmongTheInstalledDictionaries) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("mojak-find-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder / "sub");
+  for (const char* file : {"mojak.mj1", "plain.txt", "sub/words.mj1"})
+    std::ofstream(folder / file) << "@\n";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const std::string installed = Dictionary::installed_folder() + "/";
+  const struct {
+    std::string_view name;
+    std::string path;
+  } cases[] = {
+      {"mojak", "mojak.mj1"},  // here, before the installed one
+      {"mojak.mj1", "mojak.mj1"},
+      {"plain.txt", "plain.txt"},
+      {"plain", "plain.mj1"},  // the extension is added, and then the file is nowhere
+      {"polite", installed + "polite.mj1"},
+      {"polite.mj1", installed + "polite.mj1"},
+      {"sub/words", "sub/words.mj1"},
+      {"sub/polite", "sub/polite.mj1"},    // a name with a slash is never looked for elsewhere
+      {"sub.d/words", "sub.d/words.mj1"},  // only the last part's dot counts
+      {"v1.2", "v1.2"},
+      {"nothing", "nothing.mj1"},
+      {"", Dictionary::installed_path()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Dictionary::find(c.name), c.path) << c.name;
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

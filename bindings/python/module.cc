@@ -3,20 +3,17 @@
 #include <pybind11/pybind11.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "mojak/mojak.h"
+#include "mojak/mojak_c.h"
 #include "mojak_text/options.h"
 
 namespace py = pybind11;
@@ -166,151 +163,39 @@ py::object compose(const mojak::Dictionary& dictionary, const std::string& unit,
   return text.finish();
 }
 
-/// The paragraphs of a text, one at a time, for compose_iter. mojak::compose hands each
-/// paragraph to a callback and returns only at the end, and only it knows where the last one of
-/// a text of characters or sentences is cut; so it runs in a thread of its own, which queues the
-/// paragraphs. The queue is handed over in batches, since waking a thread for each paragraph
-/// would take longer than composing it: the thread stops while kAhead bytes are queued, until
-/// half of them are taken, and a next() that finds the queue empty waits for kBatch bytes, or
-/// for the end. Closing makes the callback throw Stopped, which ends the thread.
+/// The paragraphs of a text, one at a time, for compose_iter: each is composed when it is asked
+/// for. A paragraph takes microseconds, so the lock is kept, as Composer's calls keep it; the
+/// signals that arrived are looked at before each, so that Ctrl-C stops even a loop in C that
+/// takes paragraphs without returning to Python (list(), str.join). After the last paragraph,
+/// an error, or close(), the stream is done.
 class ParagraphStream {
  public:
   ParagraphStream(mojak::Dictionary dictionary, mojak::Length length, std::uint32_t seed,
                   mojak::Encoding encoding)
-      : dictionary_(std::move(dictionary)), length_(length), seed_(seed), encoding_(encoding) {}
-  ~ParagraphStream() { close(); }
-  ParagraphStream(const ParagraphStream&) = delete;
-  ParagraphStream& operator=(const ParagraphStream&) = delete;
+      : encoding_(encoding),
+        paragraphs_(std::in_place, std::move(dictionary), length, seed, encoding) {}
 
   /// The next paragraph; py::stop_iteration after the last one, or once closed.
   py::object next() {
-    std::optional<std::string> paragraph;
-    std::exception_ptr failure;
-    bool interrupted = false;
-    {
-      // The thread holds the mutex only for moments and never needs the interpreter's lock, so
-      // that the mutex may be taken while that lock is held.
-      std::unique_lock lock(mutex_);
-      // The first paragraph is asked for: only now does composing begin.
-      if (!started_ && !stopping_) {
-        started_ = true;
-        worker_ = std::thread(&ParagraphStream::run, this);
-      }
-      if (queue_.empty() && !finished_ && !stopping_) {
-        lock.unlock();
-        {
-          const py::gil_scoped_release unlocked;
-          lock.lock();
-          interrupted = wait_for_batch(lock);
-          lock.unlock();
-        }
-        lock.lock();
-      }
-      if (!interrupted && !queue_.empty()) {
-        paragraph = std::move(queue_.front());
-        queue_.pop_front();
-        queued_ -= entry_size(*paragraph);
-        if (worker_waits_ && queued_ <= kAhead / 2) changed_.notify_all();
-      } else if (!interrupted && finished_) {
-        failure = std::exchange(failure_, nullptr);  // told once; after it, the end
-      }
+    if (!paragraphs_ || paragraphs_->done()) {
+      paragraphs_.reset();
+      throw py::stop_iteration();
     }
-    if (interrupted) throw py::error_already_set();
-    if (paragraph) return text_object(*paragraph, encoding_);
-    if (failure) std::rethrow_exception(failure);
-    throw py::stop_iteration();
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    try {
+      return text_object(paragraphs_->next(), encoding_);
+    } catch (...) {
+      paragraphs_.reset();  // told once; after it, the end
+      throw;
+    }
   }
 
-  /// Stops composing and drops what was not taken; waits for the thread, which ends after the
-  /// paragraph that it is composing.
-  void close() {
-    std::thread worker;
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-      queue_.clear();
-      queued_ = 0;
-      worker = std::move(worker_);
-    }
-    changed_.notify_all();
-    if (worker.joinable()) {
-      const py::gil_scoped_release unlocked;
-      worker.join();
-    }
-  }
+  /// Stops composing: the paragraphs not yet taken are never composed.
+  void close() { paragraphs_.reset(); }
 
  private:
-  struct Stopped {};
-  static constexpr std::size_t kAhead = std::size_t{64} << 10;
-  static constexpr std::size_t kBatch = kAhead / 2;
-
-  // What a queued paragraph counts for: its bytes and its place, so that a queue of empty
-  // paragraphs is bounded too.
-  static std::size_t entry_size(const std::string& paragraph) {
-    return paragraph.size() + sizeof paragraph;
-  }
-
-  // Called without the interpreter's lock, with \a lock held: waits for a batch, or the end,
-  // letting a signal's handler run every kSignalInterval. True when a handler raised.
-  bool wait_for_batch(std::unique_lock<std::mutex>& lock) {
-    reader_waits_ = true;
-    bool interrupted = false;
-    while (queued_ < kBatch && !finished_ && !stopping_) {
-      if (changed_.wait_for(lock, kSignalInterval) == std::cv_status::no_timeout) continue;
-      lock.unlock();
-      {
-        const py::gil_scoped_acquire locked;
-        interrupted = PyErr_CheckSignals() != 0;
-      }
-      lock.lock();
-      if (interrupted) break;
-    }
-    reader_waits_ = false;
-    return interrupted;
-  }
-
-  // The thread: never touches Python.
-  void run() {
-    std::exception_ptr failure;
-    try {
-      mojak::compose(dictionary_, length_, seed_, encoding_, [this](std::string_view text) {
-        std::string paragraph(text);
-        std::unique_lock lock(mutex_);
-        if (queued_ >= kAhead) {
-          worker_waits_ = true;
-          changed_.wait(lock, [this] { return queued_ <= kAhead / 2 || stopping_; });
-          worker_waits_ = false;
-        }
-        if (stopping_) throw Stopped{};
-        queued_ += entry_size(paragraph);
-        queue_.push_back(std::move(paragraph));
-        if (reader_waits_ && queued_ >= kBatch) changed_.notify_all();
-      });
-    } catch (const Stopped&) {
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    const std::lock_guard lock(mutex_);
-    failure_ = failure;
-    finished_ = true;
-    changed_.notify_all();
-  }
-
-  const mojak::Dictionary dictionary_;
-  const mojak::Length length_;
-  const std::uint32_t seed_;
   const mojak::Encoding encoding_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::string> queue_;  // composed, not yet taken
-  std::size_t queued_ = 0;         // what the queue's entries count for
-  bool started_ = false;
-  bool finished_ = false;  // the thread has ended; failure_ says whether by an error
-  bool stopping_ = false;
-  bool reader_waits_ = false;
-  bool worker_waits_ = false;
-  std::exception_ptr failure_;
-  std::thread worker_;
+  std::optional<mojak::Paragraphs> paragraphs_;
 };
 
 /// An error type of the module, with the attributes that every error carries set to None on
@@ -350,20 +235,11 @@ PYBIND11_MODULE(_mojak, module) {
       error.ptr());
   py::register_exception_translator(translate_error);
 
-  // The names in the order of mojak::Error::Code; the C interface's codes follow it too. The
-  // package makes the enum mojak.ErrorCode of them.
-  py::enum_<mojak::Error::Code>(module, "ErrorCode")
-      .value("cannot_read", mojak::Error::Code::cannot_read)
-      .value("too_few_sections", mojak::Error::Code::too_few_sections)
-      .value("too_many_phrases", mojak::Error::Code::too_many_phrases)
-      .value("out_of_memory", mojak::Error::Code::out_of_memory)
-      .value("invalid_argument", mojak::Error::Code::invalid_argument)
-      .value("not_shift_jis", mojak::Error::Code::not_shift_jis)
-      .value("invalid_utf8", mojak::Error::Code::invalid_utf8)
-      .value("unsupported_encoding", mojak::Error::Code::unsupported_encoding)
-      .value("empty_text", mojak::Error::Code::empty_text)
-      .value("too_large", mojak::Error::Code::too_large)
-      .value("moved_from", mojak::Error::Code::moved_from);
+  // The C interface names each code, MOJAK_OK first and then those of mojak::Error::Code in
+  // its order, and tells where they end. The package makes the enum mojak.ErrorCode of them.
+  py::enum_<mojak::Error::Code> codes(module, "ErrorCode");
+  for (int code = MOJAK_OK + 1; const char* name = mojak_code_name(code); ++code)
+    codes.value(name, static_cast<mojak::Error::Code>(code - 1));
 
   // The encodings by the names that mojak-text's --encoding and --dictionary-encoding take.
   py::enum_<mojak::Encoding>(module, "Encoding")
@@ -459,29 +335,47 @@ PYBIND11_MODULE(_mojak, module) {
 
   module.def(
       "wrap",
-      [](const py::object& paragraph, int width, bool indent) {
+      [](const py::object& paragraph, int width, bool indent, bool hang) {
         const bool is_text = py::isinstance<py::str>(paragraph);
         const mojak::Encoding encoding =
             is_text ? mojak::Encoding::utf8 : mojak::Encoding::shift_jis;
         const std::string bytes =
             is_text ? std::string(py::str(paragraph)) : std::string(py::bytes(paragraph));
         py::list lines;
-        for (const std::string& line : mojak::wrap(bytes, {width, indent, encoding}))
+        for (const std::string& line : mojak::wrap(bytes, {width, indent, encoding, hang}))
           lines.append(text_object(line, encoding));
         return lines;
       },
-      py::arg("paragraph"), py::arg("width"), py::arg("indent"));
+      py::arg("paragraph"), py::arg("width"), py::arg("indent"), py::arg("hang"));
 
+  // Our word list first, then the user's, as mojak-text --check reads them: a list that cannot
+  // be read stops the check.
   module.def(
       "check",
-      [](const py::bytes& path, mojak::DictionaryEncoding encoding) {
+      [](const py::bytes& path, mojak::DictionaryEncoding encoding, const py::tuple& avoid) {
         const std::string name(path);
+        std::vector<std::string> lists;
+        for (const py::handle list : avoid) lists.push_back(py::cast<std::string>(list));
         mojak::CheckReport report;
         {
           const py::gil_scoped_release unlocked;
-          report = mojak::check_dictionary(name, encoding);
+          mojak::CheckOptions options(encoding);
+          for (const std::string& list : lists) {
+            std::vector<mojak::AvoidedWord> words = mojak::read_word_list(list);
+            options.avoid.insert(options.avoid.end(), words.begin(), words.end());
+          }
+          std::vector<mojak::AvoidedWord> ours =
+              mojak::read_word_list(mojak::installed_word_list_path());
+          options.avoid.insert(options.avoid.begin(), ours.begin(), ours.end());
+          report = mojak::check_dictionary(name, options);
         }
-        return py::make_tuple(findings(report.problems), findings(report.predicates));
+        return py::make_tuple(findings(report.problems), findings(report.predicates),
+                              findings(report.notes));
       },
-      py::arg("path"), py::arg("encoding"));
+      py::arg("path"), py::arg("encoding"), py::arg("avoid"));
+
+  module.def(
+      "find",
+      [](const py::bytes& name) { return py::bytes(mojak::Dictionary::find(std::string(name))); },
+      py::arg("name"), "The file that a name given for a dictionary stands for.");
 }

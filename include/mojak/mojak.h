@@ -208,6 +208,13 @@ class MOJAK_EXPORT Dictionary {
   static Dictionary installed(std::string_view name = "mojak");
   /// Where the dictionary installed under \a name is (".mj1" is added).
   static std::string installed_path(std::string_view name = "mojak");
+  /// The file that a name given for a dictionary stands for, as mojak-text -i takes it:
+  /// ".mj1" is added when the name's last part has no dot; a name without a slash that is
+  /// nothing in the current folder is looked for in installed_folder(), and is taken as it is
+  /// when it is not there either, so that loading it names what was given. Something by that
+  /// name that cannot be looked at counts as present, so that loading it tells why. An empty
+  /// name stands for installed_path().
+  static std::string find(std::string_view name);
   /// The folder of the installed dictionaries: the one that holds installed_path().
   static std::string installed_folder();
   /// The ".mj1" files of installed_folder(), sorted by name. A file's description is the text

@@ -5,8 +5,10 @@
 #include <dlfcn.h>
 #include <link.h>
 #endif
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -167,6 +169,19 @@ std::string Dictionary::installed_path(std::string_view name) {
     if (std::filesystem::is_regular_file(path, error)) return path;
   }
   return folders.back() + "/" + file;
+}
+
+std::string Dictionary::find(std::string_view name) {
+  if (name.empty()) return installed_path();
+  const std::size_t slash = name.rfind('/');
+  const std::string_view last = name.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  std::string file(name);
+  if (last.find('.') == std::string_view::npos) file.append(kExtension);
+  if (slash != std::string_view::npos) return file;
+  struct stat st;
+  if (stat(file.c_str(), &st) == 0 || errno != ENOENT) return file;
+  const std::string installed = installed_folder() + "/" + file;
+  return stat(installed.c_str(), &st) == 0 ? installed : file;
 }
 
 // The word list lies beside the dictionaries, and is looked for as a dictionary is.

@@ -42,21 +42,11 @@ bool present(const std::string& path) {
 }
 
 // The default name is looked for in the current directory and then where the dictionary is
-// installed. A name the user gave gets ".mj1" when its last part has no dot; one without a slash
-// that is nothing here is looked for among the installed dictionaries, and is taken as it is
-// when it is not there either, so that the error names what was typed.
+// installed; a name the user gave is found as the library finds it.
 std::string dictionary_path(const std::string& given) {
   if (given.empty())
     return present(kDefaultDictionary) ? kDefaultDictionary : Dictionary::installed_path();
-  const std::size_t slash = given.rfind('/');
-  const std::string_view last =
-      std::string_view(given).substr(slash == std::string::npos ? 0 : slash + 1);
-  const std::string file =
-      last.find('.') == std::string_view::npos ? given + std::string(kDictionaryExtension) : given;
-  if (slash != std::string::npos || present(file)) return file;
-  const std::string installed = Dictionary::installed_folder() + "/" + file;
-  struct stat st;
-  return stat(installed.c_str(), &st) == 0 ? installed : file;
+  return Dictionary::find(given);
 }
 
 // A dictionary line may hold control bytes; on standard error they are shown in caret form, so

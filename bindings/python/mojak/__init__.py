@@ -42,7 +42,6 @@ __version__ = _mojak.version()
 
 _SEED_LIMIT = 0xFFFFFFFF
 _COUNT_LIMIT = 0xFFFFFFFFFFFFFFFF
-_EXTENSION = os.fsencode(_mojak.DICTIONARY_EXTENSION)
 _WIDTH_LIMIT = 0x7FFFFFFF
 
 
@@ -74,18 +73,22 @@ class Finding(NamedTuple):
 class CheckReport(NamedTuple):
     """What check() finds in a dictionary file, each tuple of Findings in the order of the lines.
 
-    problems: what keeps the file from loading, or makes it compose other than it reads.
+    problems: what keeps the file from loading, or makes it compose other than it reads, and
+    each phrase that holds a word to avoid.
     predicates: every predicate with the form it takes in a joined clause ("書く → 書き、").
+    notes: what is worth knowing but composes as meant, such as a subject marker listed again
+    in its section, which is drawn that much more often.
     """
 
     problems: Tuple[Finding, ...]
     predicates: Tuple[Finding, ...]
+    notes: Tuple[Finding, ...]
 
 
-def _file_name(path):
+def _file_name(path, kind="dictionary path"):
     if not isinstance(path, (str, bytes, os.PathLike)):
         raise TypeError(
-            "dictionary path must be str, bytes or os.PathLike, not %r" % type(path).__name__
+            "%s must be str, bytes or os.PathLike, not %r" % (kind, type(path).__name__)
         )
     name = os.fsencode(path)
     # The library takes a C string, which would end at the NUL; open() refuses it the same way.
@@ -94,30 +97,9 @@ def _file_name(path):
     return name
 
 
-def _present(name):
-    # Something by that name is here; a name that cannot be looked at for another reason counts
-    # as present, so that loading it reports why.
-    try:
-        os.stat(name)
-    except FileNotFoundError:
-        return False
-    except OSError:
-        return True
-    return True
-
-
 def _dictionary_file(path):
-    # As mojak-text -i takes a name: ".mj1" is added when its last part has no dot; a name
-    # without a slash that is nothing here is looked for among the installed dictionaries, and
-    # is taken as it is when it is not there either, so that the error names what was given.
-    name = _file_name(path)
-    slash = name.rfind(b"/")
-    if b"." not in name[slash + 1 :]:
-        name += _EXTENSION
-    if slash >= 0 or _present(name):
-        return name
-    installed = os.path.join(os.fsencode(_mojak.installed_folder()), name)
-    return installed if os.path.exists(installed) else name
+    # As mojak-text -i takes a name; the library holds the rule.
+    return _mojak.find(_file_name(path))
 
 
 def _named(kind, name, names):
@@ -301,10 +283,9 @@ def compose_iter(
 
         "\\n\\n".join(compose_iter(...)) == compose(...)
 
-    Nothing is composed before the first paragraph is asked for; then a thread composes a few
-    paragraphs ahead (about 64 KiB of them), so that a text of any length takes the memory of a
-    few paragraphs. close() on the iterator, or dropping it, stops composing after the
-    paragraph being composed. Ctrl-C (KeyboardInterrupt) stops a wait for a paragraph.
+    Each paragraph is composed when it is asked for, so that a text of any length takes the
+    memory of one paragraph. close() on the iterator, or dropping it, stops composing. Ctrl-C
+    (KeyboardInterrupt) stops between two paragraphs, even within list() or str.join.
     """
     unit, count = _length(paragraphs, sentences, chars)
     native_encoding = _encoding(encoding)
@@ -314,10 +295,13 @@ def compose_iter(
     )
 
 
-def wrap(paragraph, width, indent=False):
+def wrap(paragraph, width, indent=False, hang=True):
     """The lines of paragraph, at most width full-width characters long (a character that is
     one byte in Shift-JIS counts half), broken by the Japanese rules for line breaks as
-    mojak-text -w breaks them; indent puts an ideographic space in front.
+    mojak-text -w breaks them; indent puts an ideographic space in front. With hang (the
+    default) 、。，． may hang one place past the width; hang=False (mojak-text --no-hang) makes
+    each take the character before it to the next line instead, so that no line is wider than
+    width.
 
     paragraph is str, or Shift-JIS bytes as compose gives them with encoding="shift_jis"; the
     lines come back as a list of the same type. Joined, they give back the paragraph (after the
@@ -326,18 +310,26 @@ def wrap(paragraph, width, indent=False):
     if not isinstance(paragraph, (str, bytes)):
         raise TypeError("paragraph must be str or bytes, not %r" % type(paragraph).__name__)
     width = _whole_number("width", width, 1, _WIDTH_LIMIT)
-    if not isinstance(indent, bool):
-        raise TypeError("indent must be a bool, not %r" % type(indent).__name__)
-    return _mojak.wrap(paragraph, width, indent)
+    for name, value in (("indent", indent), ("hang", hang)):
+        if not isinstance(value, bool):
+            raise TypeError("%s must be a bool, not %r" % (name, type(value).__name__))
+    return _mojak.wrap(paragraph, width, indent, hang)
 
 
-def check(path, *, dictionary_encoding="auto"):
+def check(path, *, dictionary_encoding="auto", avoid=()):
     """What a dictionary's writer should see to in the file at path, as mojak-text --check
-    reports it: a CheckReport of problems and predicates, each a Finding (file, line, message).
-    path is taken as it is; a file that cannot be read raises DictionaryError (cannot_read).
+    reports it: a CheckReport of problems, predicates and notes, each a Finding (file, line,
+    message). path is taken as it is; a file that cannot be read raises DictionaryError
+    (cannot_read).
+
+    A phrase that holds a word of the word list installed with mojak (avoid.words, beside the
+    dictionaries) is a problem; avoid adds the words of more lists, a sequence of paths as
+    mojak-text --avoid takes them (one word a line in UTF-8, optionally a tab and its category;
+    # begins a comment). A list that cannot be read raises Error (cannot_read).
     """
     encoding = _dictionary_encoding(dictionary_encoding)
-    problems, predicates = _mojak.check(_file_name(path), encoding)
-    return CheckReport(
-        tuple(Finding(*f) for f in problems), tuple(Finding(*f) for f in predicates)
-    )
+    if isinstance(avoid, (str, bytes, os.PathLike)):
+        raise TypeError("avoid must be a sequence of paths, not a single path")
+    lists = tuple(_file_name(list_path, "a word list's path") for list_path in avoid)
+    found = _mojak.check(_file_name(path), encoding, lists)
+    return CheckReport(*(tuple(Finding(*f) for f in kind) for kind in found))

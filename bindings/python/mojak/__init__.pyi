@@ -1,7 +1,17 @@
 # Type stubs of the Python module mojak: random Japanese sentences from a phrase dictionary.
 import enum
 import os
-from typing import Iterator, List, Literal, NamedTuple, Optional, Tuple, Union, overload
+from typing import (
+    Iterator,
+    List,
+    Literal,
+    NamedTuple,
+    Optional,
+    Sequence,
+    Tuple,
+    Union,
+    overload,
+)
 
 __version__: str
 
@@ -56,6 +66,7 @@ class CheckReport(NamedTuple):
 
     problems: Tuple[Finding, ...]
     predicates: Tuple[Finding, ...]
+    notes: Tuple[Finding, ...]
 
 class Dictionary:
     """A loaded phrase dictionary: a file, a name as mojak-text -i takes it ("polite"), or the
@@ -104,7 +115,7 @@ class Composer:
 class _Paragraphs(Iterator[Union[str, bytes]]):
     def __next__(self) -> Union[str, bytes]: ...
     def close(self) -> None:
-        """Stops composing."""
+        """Stops composing: the paragraphs not yet taken are never composed."""
 
 @overload
 def compose(
@@ -151,10 +162,13 @@ def compose_iter(
     bytes for Shift-JIS."""
 
 @overload
-def wrap(paragraph: str, width: int, indent: bool = ...) -> List[str]:
-    """The lines of paragraph, broken as mojak-text -w breaks them."""
+def wrap(paragraph: str, width: int, indent: bool = ..., hang: bool = ...) -> List[str]:
+    """The lines of paragraph, broken as mojak-text -w breaks them; hang=False as --no-hang."""
 
 @overload
-def wrap(paragraph: bytes, width: int, indent: bool = ...) -> List[bytes]: ...
-def check(path: _Path, *, dictionary_encoding: str = ...) -> CheckReport:
-    """What a dictionary's writer should see to, as mojak-text --check reports it."""
+def wrap(paragraph: bytes, width: int, indent: bool = ..., hang: bool = ...) -> List[bytes]: ...
+def check(
+    path: _Path, *, dictionary_encoding: str = ..., avoid: Sequence[_Path] = ...
+) -> CheckReport:
+    """What a dictionary's writer should see to, as mojak-text --check reports it, with the
+    installed word list and the lists of avoid."""

@@ -300,18 +300,23 @@ class Composing(unittest.TestCase):
 class WrapAndCheck(unittest.TestCase):
     def test_wrap(self):
         paragraph = "猫は窓を閉める。猫は窓を閉める。"
-        # 。 may hang past the width.
+        # 。 may hang past the width; kept from hanging, it takes the character before it along.
         cases = [
-            (5, False, ["猫は窓を閉", "める。猫は", "窓を閉める。"]),
-            (5, True, ["\u3000猫は窓を", "閉める。猫", "は窓を閉め", "る。"]),
-            (40, False, [paragraph]),
-            (1, False, ["猫", "は", "窓", "を", "閉", "め", "る。"] * 2),
+            (5, False, True, ["猫は窓を閉", "める。猫は", "窓を閉める。"]),
+            (5, False, False, ["猫は窓を閉", "める。猫は", "窓を閉め", "る。"]),
+            (5, True, True, ["\u3000猫は窓を", "閉める。猫", "は窓を閉め", "る。"]),
+            (7, False, True, ["猫は窓を閉める。", "猫は窓を閉める。"]),
+            (7, False, False, ["猫は窓を閉め", "る。猫は窓を閉", "める。"]),
+            (40, False, True, [paragraph]),
+            (1, False, True, ["猫", "は", "窓", "を", "閉", "め", "る。"] * 2),
         ]
-        for width, indent, lines in cases:
-            with self.subTest(width=width, indent=indent):
-                self.assertEqual(mojak.wrap(paragraph, width, indent=indent), lines)
+        for width, indent, hang, lines in cases:
+            with self.subTest(width=width, indent=indent, hang=hang):
+                self.assertEqual(mojak.wrap(paragraph, width, indent=indent, hang=hang), lines)
                 shift_jis = [line.encode("cp932") for line in lines]
-                self.assertEqual(mojak.wrap(paragraph.encode("cp932"), width, indent), shift_jis)
+                self.assertEqual(
+                    mojak.wrap(paragraph.encode("cp932"), width, indent, hang), shift_jis
+                )
         self.assertEqual(mojak.wrap("", 5), [])
 
     def test_wrap_as_mojak_text_wraps(self):
@@ -320,6 +325,63 @@ class WrapAndCheck(unittest.TestCase):
         paragraphs = mojak.compose(dictionary, seed=6, paragraphs=3).split("\n\n")
         wrapped = ["\n".join(mojak.wrap(p, 30, indent=True)) for p in paragraphs]
         self.assertEqual("\n\n".join(wrapped), printed[:-1])
+
+    def test_wrap_as_mojak_text_wraps_without_hanging(self):
+        dictionary = mojak.Dictionary(SHIPPED)
+        printed = mojak_text("--seed", "6", "-p", "3", "-w", "17", "--no-hang")
+        paragraphs = mojak.compose(dictionary, seed=6, paragraphs=3).split("\n\n")
+        wrapped = ["\n".join(mojak.wrap(p, 17, hang=False)) for p in paragraphs]
+        self.assertEqual("\n\n".join(wrapped), printed[:-1])
+
+    def test_check_notes_and_words_to_avoid(self):
+        # A subject marker listed twice is a note; a phrase with a word of a list is a problem,
+        # of the list installed with mojak (its first word) and of the lists given.
+        with open(os.path.join(os.path.dirname(SHIPPED), "avoid.words"), encoding="utf-8") as f:
+            ours = next(line for line in f if line.strip() and not line.startswith("#"))
+        word, _, category = ours.rstrip("\r\n").partition("\t")
+        word, category = word.strip(), category.strip()
+        data = shift_jis_lines(
+            *("猫", "@", "は", "は", "@", "ゆっくりと", "@", "窓を閉める", "@"),
+            *("を探している", "@", "けれど、", "@", word, "@"),
+        )
+        listed = " is on the list of words to keep out of filler"
+        with tempfile.TemporaryDirectory() as folder:
+            path, furniture, cats = (os.path.join(folder, n) for n in ("d.mj1", "f", "c"))
+            for file, content in ((path, data), (furniture, "窓\t家具\n"), (cats, "# 猫\n猫\n")):
+                with open(file, "wb") as f:
+                    f.write(content if isinstance(content, bytes) else content.encode())
+            ours_found = mojak.Finding(
+                path, 14, word + listed + (" (%s)" % category if category else "")
+            )
+            note = "the same subject marker as line 3: listed again, it is drawn more often"
+            self.assertEqual(mojak.check(path).problems, (ours_found,))
+            report = mojak.check(path, avoid=[furniture, cats])
+            self.assertEqual(
+                report.problems,
+                (
+                    mojak.Finding(path, 1, "猫" + listed),
+                    mojak.Finding(path, 8, "窓" + listed + " (家具)"),
+                    ours_found,
+                ),
+            )
+            self.assertEqual(report.notes, (mojak.Finding(path, 4, note),))
+            printed = subprocess.run(
+                [MOJAK_TEXT, "--check", "--avoid", furniture, "--avoid=" + cats, path],
+                stdout=subprocess.PIPE,
+            ).stdout.decode()
+            told = sorted(report.problems + report.notes, key=lambda f: f.line)
+            self.assertEqual(
+                printed,
+                "".join(
+                    "%s:%d: %s%s\n" % (f.file, f.line, "note: " * (f in report.notes), f.message)
+                    for f in told
+                ),
+            )
+            missing = os.path.join(folder, "missing.words")
+            with self.assertRaises(mojak.Error) as raised:
+                mojak.check(path, avoid=[missing])
+            self.assertEqual((raised.exception.code, raised.exception.file),
+                             (mojak.ErrorCode.cannot_read, missing))
 
     def test_check(self):
         data = shift_jis_lines(
@@ -356,29 +418,36 @@ class Interrupting(unittest.TestCase):
     def test_ctrl_c_stops_a_long_text(self):
         # The child tells when it is about to compose a text that would never end; SIGINT must
         # end it with KeyboardInterrupt. Its memory is bounded, so that a compose that does not
-        # stop fails with MemoryError rather than filling the machine.
-        child = """if True:
-            import resource, sys, mojak
-            resource.setrlimit(resource.RLIMIT_AS, (3 << 30, 3 << 30))
-            dictionary = mojak.Dictionary(sys.argv[1])
-            print("composing", flush=True)
-            mojak.compose(dictionary, seed=1, chars=10**15)
-        """
-        process = subprocess.Popen(
-            [sys.executable, "-c", child, SHIPPED],
-            stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE,
-        )
-        try:
-            self.assertEqual(process.stdout.readline(), b"composing\n")
-            time.sleep(0.5)
-            process.send_signal(signal.SIGINT)
-            _, errors = process.communicate(timeout=120)
-        finally:
-            process.kill()
-            process.wait()
-        self.assertEqual(errors.decode().splitlines()[-1], "KeyboardInterrupt", errors)
-        self.assertNotEqual(process.returncode, 0)
+        # stop fails with MemoryError rather than filling the machine. str.join takes the
+        # paragraphs of compose_iter in a loop of C, which never returns to Python on its way.
+        calls = [
+            "mojak.compose(dictionary, seed=1, chars=10**15)",
+            "''.join(mojak.compose_iter(dictionary, seed=1, chars=10**15))",
+        ]
+        for call in calls:
+            with self.subTest(call=call):
+                child = """if True:
+                    import resource, sys, mojak
+                    resource.setrlimit(resource.RLIMIT_AS, (3 << 30, 3 << 30))
+                    dictionary = mojak.Dictionary(sys.argv[1])
+                    print("composing", flush=True)
+                    %s
+                """ % call
+                process = subprocess.Popen(
+                    [sys.executable, "-c", child, SHIPPED],
+                    stdout=subprocess.PIPE,
+                    stderr=subprocess.PIPE,
+                )
+                try:
+                    self.assertEqual(process.stdout.readline(), b"composing\n")
+                    time.sleep(0.5)
+                    process.send_signal(signal.SIGINT)
+                    _, errors = process.communicate(timeout=120)
+                finally:
+                    process.kill()
+                    process.wait()
+                self.assertEqual(errors.decode().splitlines()[-1], "KeyboardInterrupt", errors)
+                self.assertNotEqual(process.returncode, 0)
 
 
 class Errors(unittest.TestCase):
@@ -487,6 +556,9 @@ class Errors(unittest.TestCase):
             (lambda: mojak.wrap("猫", "5"), TypeError),
             (lambda: mojak.wrap(["猫"], 5), TypeError),
             (lambda: mojak.wrap("猫", 5, indent=1), TypeError),
+            (lambda: mojak.wrap("猫", 5, hang=None), TypeError),
+            (lambda: mojak.check(SHIPPED, avoid=SHIPPED), TypeError),
+            (lambda: mojak.check(SHIPPED, avoid=[3]), TypeError),
         ]
         for number, (call, kind) in enumerate(cases):
             with self.subTest(case=number):

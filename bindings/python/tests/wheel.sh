@@ -30,11 +30,24 @@ else
   cp -a "$source/." "$scratch/source"
 fi
 
+# What the copy holds before pip, staged, so that git status shows whatever pip leaves in it.
+tracked=false
+if command -v git >/dev/null; then
+  git -C "$scratch/source" init -q && git -C "$scratch/source" add -A && tracked=true
+fi
+
 cd "$scratch"
 if ! ("$python" -m venv --system-site-packages V &&
   cd source && ../V/bin/pip install --no-build-isolation --no-index .) >"$scratch/pip.log" 2>&1; then
   cat "$scratch/pip.log"
   exit 1
+fi
+# pip builds in a folder of its own: a CMake build in build/ is never used nor written to, and
+# all that pip leaves in the source is what .gitignore covers.
+[[ ! -e source/build ]] || { echo "pip install . made build/ in the source"; exit 1; }
+if $tracked; then
+  left=$(git -C source status --porcelain --untracked-files=all | grep -v '^A  ' || true)
+  [[ -z $left ]] || { printf 'pip install . left in the source:\n%s\n' "$left"; exit 1; }
 fi
 
 mkdir elsewhere
@@ -57,4 +70,23 @@ for dictionary in "$source"/data/*.txt; do
   name=$(basename "$dictionary" .txt).mj1
   [[ -f $package/dictionaries/$name ]] || { echo "the package has no dictionaries/$name"; exit 1; }
 done
-echo "pip install . gives a module that composes from its own dictionary"
+# check() reads the word list that the package carries beside its dictionaries, as mojak-text
+# --check reads ours: a phrase that is the list's first word is reported alike.
+[[ -f $package/dictionaries/avoid.words ]] || { echo "the package has no avoid.words"; exit 1; }
+word=$(grep -v '^#' "$source/data/avoid.words" | grep -m 1 '[^[:space:]]' | cut -f 1 |
+  sed 's/^[[:space:]]*//; s/[[:space:]]*$//')
+got=$(PYTHONDONTWRITEBYTECODE=1 ../V/bin/python - "$word" <<'CHECK'
+import mojak, sys
+lines = ["猫", "は", "ゆっくりと", "窓を閉める", "を探している", "けれど、", sys.argv[1]]
+with open("listed.mj1", "wb") as f:
+    f.write("".join(line + "\n@\n" for line in lines).encode("cp932"))
+for finding in mojak.check("listed.mj1").problems:
+    print("%s:%d: %s" % finding)
+CHECK
+)
+expected=$("$text" --check listed.mj1 || true)
+if [[ $got != "$expected" || $got != *"listed.mj1:13: $word is on the list"* ]]; then
+  printf 'the installed module checked:\n%s\nmojak-text --check:\n%s\n' "$got" "$expected"
+  exit 1
+fi
+echo "pip install . gives a module that composes from its own dictionary and checks with its list"
