@@ -2,12 +2,14 @@
 // its code, file, line and message rather than thrown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fake_platform.h"
@@ -31,6 +33,7 @@ struct Free {
   void operator()(mojak_paragraphs* p) const { mojak_paragraphs_free(p); }
   void operator()(mojak_lines* l) const { mojak_lines_free(l); }
   void operator()(mojak_check* c) const { mojak_check_free(c); }
+  void operator()(mojak_manuscript* m) const { mojak_manuscript_free(m); }
 };
 template <typename T>
 using Owned = std::unique_ptr<T, Free>;
@@ -414,6 +417,8 @@ TEST(CInterface, RefusesNullHandles) {
   mojak_paragraphs* paragraphs = nullptr;
   mojak_lines* lines = nullptr;
   mojak_check* check = nullptr;
+  mojak_manuscript* manuscript = nullptr;
+  mojak_sheet_count count{};
   // Each call given a NULL where a handle or a place belongs.
   const std::function<mojak_code(mojak_error**)> calls[] = {
       [&](mojak_error** e) {
@@ -437,6 +442,17 @@ TEST(CInterface, RefusesNullHandles) {
       [&](mojak_error** e) {
         return mojak_check_bytes(nullptr, 1, "w", MOJAK_DICTIONARY_AUTOMATIC, &check, e);
       },
+      [&](mojak_error** e) {
+        return mojak_manuscript_new(nullptr, 1, 20, 20, MOJAK_UTF8, &manuscript, e);
+      },
+      [&](mojak_error** e) { return mojak_manuscript_new("a", 1, 20, 20, MOJAK_UTF8, nullptr, e); },
+      [&](mojak_error** e) {
+        return mojak_count_sheets(nullptr, 1, 20, 20, MOJAK_UTF8, &count, e);
+      },
+      [&](mojak_error** e) { return mojak_count_sheets("a", 1, 20, 20, MOJAK_UTF8, nullptr, e); },
+      [&](mojak_error** e) {
+        return mojak_compose_lines(nullptr, 1, 1, 20, MOJAK_UTF8, text.get(), e);
+      },
   };
   for (std::size_t i = 0; i < std::size(calls); ++i) {
     SCOPED_TRACE("call " + std::to_string(i));
@@ -450,6 +466,7 @@ TEST(CInterface, RefusesNullHandles) {
   EXPECT_EQ(paragraphs, nullptr);
   EXPECT_EQ(lines, nullptr);
   EXPECT_EQ(check, nullptr);
+  EXPECT_EQ(manuscript, nullptr);
 
   // What reads a handle gives nothing of a NULL one.
   const char* line = nullptr;
@@ -468,6 +485,11 @@ TEST(CInterface, RefusesNullHandles) {
   EXPECT_EQ(mojak_check_problem_count(nullptr), 0u);
   EXPECT_EQ(mojak_check_predicate(nullptr, 0, &line, nullptr), 0);
   EXPECT_STREQ(line, "");
+  EXPECT_EQ(mojak_manuscript_line_count(nullptr), 0u);
+  EXPECT_STREQ(mojak_manuscript_line(nullptr, 0, &size), "");
+  EXPECT_EQ(mojak_manuscript_square_count(nullptr, 0), 0u);
+  EXPECT_STREQ(mojak_manuscript_square_marks(nullptr, 0, 0, nullptr), "");
+  EXPECT_EQ(mojak_manuscript_square_half_width(nullptr, 0, 0), 0);
 }
 
 TEST(CInterface, WarningsGiveTheirLineAndText) {
@@ -488,6 +510,178 @@ TEST(CInterface, WarningsGiveTheirLineAndText) {
   EXPECT_EQ(std::string(text, size),
             "every phrase that a sentence can hold is empty or missing: each sentence is only its "
             "marks");
+}
+
+// A manuscript's squares as "body|marks", "*" after a half-width body, a line a vector.
+std::vector<std::vector<std::string>> squares_of(const mojak_manuscript* manuscript) {
+  std::vector<std::vector<std::string>> lines;
+  for (std::size_t i = 0; i < mojak_manuscript_line_count(manuscript); ++i) {
+    std::vector<std::string>& line = lines.emplace_back();
+    for (std::size_t j = 0; j < mojak_manuscript_square_count(manuscript, i); ++j) {
+      std::size_t body = 0, marks = 0;
+      const char* b = mojak_manuscript_square_body(manuscript, i, j, &body);
+      const char* m = mojak_manuscript_square_marks(manuscript, i, j, &marks);
+      line.push_back(std::string(b, body) + "|" + std::string(m, marks) +
+                     (mojak_manuscript_square_half_width(manuscript, i, j) ? "*" : ""));
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> line_texts(const mojak_manuscript* manuscript) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < mojak_manuscript_line_count(manuscript); ++i) {
+    std::size_t size = 0;
+    const char* line = mojak_manuscript_line(manuscript, i, &size);
+    EXPECT_EQ(line[size], '\0');
+    texts.emplace_back(line, size);
+  }
+  return texts;
+}
+
+std::vector<std::string> texts_of(const std::vector<ManuscriptLine>& lines) {
+  std::vector<std::string> texts;
+  for (const ManuscriptLine& line : lines) texts.push_back(line.text);
+  return texts;
+}
+
+std::vector<std::vector<std::string>> squares_of(const std::vector<ManuscriptLine>& lines) {
+  std::vector<std::vector<std::string>> squares;
+  for (const ManuscriptLine& line : lines) {
+    std::vector<std::string>& got = squares.emplace_back();
+    for (const ManuscriptSquare& square : line.squares)
+      got.push_back(square.body + "|" + square.marks + (square.half_width ? "*" : ""));
+  }
+  return squares;
+}
+
+TEST(CInterface, LaysTextOutOnManuscriptSheets) {
+  // Five squares a line: the indent and four characters, 。」 hung after う in the last square;
+  // then え, the comma in a square of its own, and ab sharing one.
+  struct Case {
+    const char* name;
+    std::string text;
+    mojak_encoding encoding;
+    std::vector<std::vector<std::string>> squares;
+  } cases[] = {
+      {"UTF-8",
+       "「あいう。」え、ab",
+       MOJAK_UTF8,
+       {{"　|", "「|", "あ|", "い|", "う|。」"}, {"え|", "|、", "ab|*"}}},
+      {"Shift-JIS",
+       "\x81\x75\x82\xa0\x82\xa2\x82\xa4\x81\x42\x81\x76\x82\xa6\x81\x41"
+       "ab",  // 「あいう。」え、ab
+       MOJAK_SHIFT_JIS,
+       {{"\x81\x40|", "\x81\x75|", "\x82\xa0|", "\x82\xa2|",
+         "\x82\xa4|\x81\x42\x81\x76"},         // 　 「 あ い う。」
+        {"\x82\xa6|", "|\x81\x41", "ab|*"}}},  // え 、 ab
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mojak_manuscript* made = nullptr;
+    ASSERT_EQ(mojak_manuscript_new(c.text.data(), c.text.size(), 5, 20, c.encoding, &made, nullptr),
+              MOJAK_OK);
+    const Owned<mojak_manuscript> manuscript(made);
+    EXPECT_EQ(squares_of(manuscript.get()), c.squares);
+    std::vector<std::string> texts;
+    for (const std::vector<std::string>& line : c.squares) {
+      std::string joined;
+      for (const std::string& square : line) {
+        std::string bytes = square;
+        bytes.erase(std::remove(bytes.begin(), bytes.end(), '|'), bytes.end());
+        bytes.erase(std::remove(bytes.begin(), bytes.end(), '*'), bytes.end());
+        joined += bytes;
+      }
+      texts.push_back(joined);
+    }
+    EXPECT_EQ(line_texts(manuscript.get()), texts);
+    // Beyond the last line or square: nothing.
+    std::size_t size = 1;
+    EXPECT_STREQ(mojak_manuscript_line(manuscript.get(), 2, &size), "");
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(mojak_manuscript_square_count(manuscript.get(), 2), 0u);
+    EXPECT_STREQ(mojak_manuscript_square_body(manuscript.get(), 1, 3, nullptr), "");
+
+    // 10 characters in 2 lines: on sheets of one line, 2 sheets and 2 squares left after ab;
+    // on 5 x 20, one sheet and 100 - 5 - 3 squares left.
+    mojak_sheet_count count{};
+    ASSERT_EQ(mojak_count_sheets(c.text.data(), c.text.size(), 5, 1, c.encoding, &count, nullptr),
+              MOJAK_OK);
+    EXPECT_EQ(count.characters, 10u);
+    EXPECT_EQ(count.lines, 2u);
+    EXPECT_EQ(count.sheets, 2u);
+    EXPECT_EQ(count.squares_left, 2u);
+    ASSERT_EQ(mojak_count_sheets(c.text.data(), c.text.size(), 5, 20, c.encoding, &count, nullptr),
+              MOJAK_OK);
+    EXPECT_EQ(count.sheets, 1u);
+    EXPECT_EQ(count.squares_left, 92u);
+  }
+
+  // A sheet the library cannot lay out, and an encoding it does not lay out in.
+  mojak_manuscript* none = nullptr;
+  mojak_error* made = nullptr;
+  EXPECT_EQ(mojak_manuscript_new("a", 1, 1, 20, MOJAK_UTF8, &none, &made), MOJAK_INVALID_ARGUMENT);
+  Owned<mojak_error> error(made);
+  EXPECT_NE(std::string(mojak_error_message(error.get())).find("1x20"), std::string::npos);
+  mojak_sheet_count count{};
+  EXPECT_EQ(mojak_count_sheets("a", 1, 20, 0, MOJAK_UTF8, &count, nullptr), MOJAK_INVALID_ARGUMENT);
+  EXPECT_EQ(mojak_manuscript_new("a\0", 2, 20, 20, MOJAK_UTF16, &none, nullptr),
+            MOJAK_UNSUPPORTED_ENCODING);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST(CInterface, ComposesExactlySoManyManuscriptLines) {
+  const std::string bytes = read_file(MOJAK_SHIPPED_DICTIONARY);
+  const Owned<mojak_dictionary> dictionary = parsed(bytes);
+  const Dictionary same = Dictionary::parse(bytes, {"w.mj1"});
+  const Owned<mojak_text> text(mojak_text_new());
+  struct Case {
+    std::uint64_t lines;
+    int columns;
+    std::uint32_t seed;
+    mojak_encoding encoding;
+  } cases[] = {{1, 20, 42, MOJAK_UTF8}, {41, 20, 7, MOJAK_SHIFT_JIS}, {13, 7, 9, MOJAK_UTF16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines of " + std::to_string(c.columns));
+    ASSERT_EQ(mojak_compose_lines(dictionary.get(), c.lines, c.seed, c.columns, c.encoding,
+                                  text.get(), nullptr),
+              MOJAK_OK);
+    const ManuscriptOptions sheet{
+        c.columns, 20, c.encoding == MOJAK_SHIFT_JIS ? Encoding::shift_jis : Encoding::utf8};
+    if (c.encoding == MOJAK_UTF16) {
+      EXPECT_EQ(bytes_of(text.get()),
+                compose(same, Length::chars(characters_for_lines(same, c.lines, c.seed, sheet)),
+                        c.seed, Encoding::utf16));
+      continue;  // the manuscript is not laid out in UTF-16
+    }
+    std::string expected;
+    compose_lines(same, c.lines, c.seed, sheet, [&](std::string_view paragraph) {
+      if (!expected.empty()) expected += "\n\n";
+      expected += paragraph;
+    });
+    const std::string whole = bytes_of(text.get());
+    EXPECT_EQ(whole, expected);
+    // Its layout and count are the library's, and it takes exactly so many lines.
+    mojak_manuscript* made = nullptr;
+    ASSERT_EQ(
+        mojak_manuscript_new(whole.data(), whole.size(), c.columns, 20, c.encoding, &made, nullptr),
+        MOJAK_OK);
+    const Owned<mojak_manuscript> laid(made);
+    EXPECT_EQ(mojak_manuscript_line_count(laid.get()), c.lines);
+    EXPECT_EQ(squares_of(laid.get()), squares_of(manuscript(whole, sheet)));
+    EXPECT_EQ(line_texts(laid.get()), texts_of(manuscript(whole, sheet)));
+    mojak_sheet_count count{};
+    ASSERT_EQ(
+        mojak_count_sheets(whole.data(), whole.size(), c.columns, 20, c.encoding, &count, nullptr),
+        MOJAK_OK);
+    const SheetCount counted = count_sheets(whole, sheet);
+    EXPECT_EQ(count.characters, counted.characters);
+    EXPECT_EQ(count.lines, c.lines);
+    EXPECT_EQ(count.sheets, counted.sheets);
+    EXPECT_EQ(count.squares_left, counted.squares_left);
+  }
+  EXPECT_EQ(mojak_compose_lines(dictionary.get(), 0, 1, 20, MOJAK_UTF8, text.get(), nullptr),
+            MOJAK_INVALID_ARGUMENT);
 }
 
 }  // namespace

@@ -503,4 +503,99 @@ function check(source, name = typeof source === 'string' ? source : '<bytes>') {
   }
 }
 
+// --- Manuscript sheets -------------------------------------------------------------------------
+
+const kSheetOptions = Object.freeze(['columns', 'rows']);
+// The size of a sheet when none is given: 20 x 20, the sheet of 400 squares.
+const kSheetSide = 20;
+// Where mojak_count_sheets puts its four 64-bit counts.
+const kCountPlace = kWasm._malloc(32);
+if (kCountPlace === 0) throw new Error('out of memory');
+
+/// \a text as UTF-8 and the size of the sheet in \a options, checked: a TypeError for what is
+/// not a string, an object or a number, a RangeError for a size that is not whole.
+function sheetOf(text, options) {
+  if (typeof text !== 'string') throw new TypeError(`text must be a string, not ${typeName(text)}`);
+  if (typeof options !== 'object' || options === null || Array.isArray(options)) {
+    throw new TypeError(`options must be an object, not ${typeName(options)}`);
+  }
+  for (const key of Object.keys(options)) {
+    if (!kSheetOptions.includes(key)) throw new TypeError(`unknown option '${key}'`);
+  }
+  const { columns = kSheetSide, rows = kSheetSide } = options;
+  wholeNumber('columns', columns, 0, kWidthLimit);
+  wholeNumber('rows', rows, 0, kWidthLimit);
+  return { bytes: kUtf8Encoder.encode(text), columns, rows };
+}
+
+/// Throws the error of the last call, if it failed: a size of sheet that the library cannot lay
+/// out as a RangeError, with the library's message.
+function laidOut() {
+  const error = failure();
+  if (!error) return;
+  if (error.code === 'invalid_argument') throw new RangeError(error.message);
+  throw errorOf(error);
+}
+
+/// The \a size bytes at \a at in the module's memory, as a string.
+function utf8At(at, size) {
+  return kUtf8.decode(kWasm.HEAPU8.subarray(at, at + size));
+}
+
+/// The lines of \a text on manuscript sheets (原稿用紙) of \a options.columns squares a line and
+/// \a options.rows lines a sheet (20 x 20 when not given), as mojak-text --genko lays them out:
+/// one paragraph beginning each line with an empty square, a comma, full stop or closing bracket
+/// that would begin a line hung in the last square of the line before. Each line is { text,
+/// squares }, each square { body, marks, halfWidth }: the character it holds ('' for a mark in a
+/// square of its own, U+3000 for an indent), the marks in its upper right as vertical writing
+/// sets them, and whether the body is half-width characters (two share a square).
+function layout(text, options = {}) {
+  const { bytes, columns, rows } = sheetOf(text, options);
+  withBytes(bytes, (address) =>
+    kWasm._mojak_manuscript_new(address, bytes.length, columns, rows, kUtf8Code, kMadePlace,
+      kErrorPlace),
+  );
+  laidOut();
+  const manuscript = kWasm.HEAPU32[kMadePlace >> 2];
+  const sized = (at) => utf8At(at, kWasm.HEAPU32[kSizePlace >> 2]);
+  try {
+    return Object.freeze(
+      Array.from({ length: kWasm._mojak_manuscript_line_count(manuscript) }, (_, line) => {
+        const squares = Array.from(
+          { length: kWasm._mojak_manuscript_square_count(manuscript, line) },
+          (_, square) =>
+            Object.freeze({
+              body: sized(kWasm._mojak_manuscript_square_body(manuscript, line, square,
+                kSizePlace)),
+              marks: sized(kWasm._mojak_manuscript_square_marks(manuscript, line, square,
+                kSizePlace)),
+              halfWidth: kWasm._mojak_manuscript_square_half_width(manuscript, line, square) !== 0,
+            }),
+        );
+        const lineText = sized(kWasm._mojak_manuscript_line(manuscript, line, kSizePlace));
+        return Object.freeze({ text: lineText, squares: Object.freeze(squares) });
+      }),
+    );
+  } finally {
+    kWasm._mojak_manuscript_free(manuscript);
+  }
+}
+
+/// How long \a text is on manuscript sheets of \a options (as layout takes them), as
+/// mojak-text --count-sheets counts it: { characters, lines, sheets, squaresLeft }.
+function countSheets(text, options = {}) {
+  const { bytes, columns, rows } = sheetOf(text, options);
+  withBytes(bytes, (address) =>
+    kWasm._mojak_count_sheets(address, bytes.length, columns, rows, kUtf8Code, kCountPlace,
+      kErrorPlace),
+  );
+  laidOut();
+  const count = (i) => {
+    const at = (kCountPlace >> 2) + 2 * i;
+    return kWasm.HEAPU32[at] + kWasm.HEAPU32[at + 1] * 2 ** 32;
+  };
+  return Object.freeze({ characters: count(0), lines: count(1), sheets: count(2),
+    squaresLeft: count(3) });
+}
+
 const version = cString(kWasm._mojak_version());

@@ -157,3 +157,50 @@ export declare function check(
   source: Uint8Array | ArrayBufferView | ArrayBuffer | string,
   name?: string,
 ): CheckReport;
+
+/** The size of a manuscript sheet: 20 x 20 when not given. */
+export interface SheetOptions {
+  /** Squares in a line, 2 to 10000. */
+  columns?: number;
+  /** Lines in a sheet, 1 to 10000. */
+  rows?: number;
+}
+
+/** A square of a manuscript line. */
+export interface ManuscriptSquare {
+  /** The character it holds: "" for a mark in a square of its own, U+3000 for an indent. */
+  readonly body: string;
+  /** The marks set in its upper right as vertical writing places them. */
+  readonly marks: string;
+  /** The body is half-width characters (two share a square), set across the line. */
+  readonly halfWidth: boolean;
+}
+
+/** A line of a manuscript sheet. */
+export interface ManuscriptLine {
+  /** The squares' characters in order, the indent as U+3000. */
+  readonly text: string;
+  readonly squares: readonly ManuscriptSquare[];
+}
+
+/** How long a text is on manuscript sheets. */
+export interface SheetCount {
+  /** The text's characters, without indents and line ends. */
+  readonly characters: number;
+  /** The manuscript lines it takes. */
+  readonly lines: number;
+  /** The lines divided by the rows, rounded up. */
+  readonly sheets: number;
+  /** The squares after its last character on its last sheet. */
+  readonly squaresLeft: number;
+}
+
+/**
+ * The lines of text on manuscript sheets, as mojak-text --genko lays them out: one paragraph
+ * beginning each line with an empty square, a mark that would begin a line hung in the last
+ * square of the line before.
+ */
+export declare function layout(text: string, options?: SheetOptions): readonly ManuscriptLine[];
+
+/** How long text is on manuscript sheets, as mojak-text --count-sheets counts it. */
+export declare function countSheets(text: string, options?: SheetOptions): SheetCount;

@@ -216,6 +216,48 @@ py::tuple findings(const std::vector<mojak::Finding>& found) {
   return out;
 }
 
+// --- Manuscript sheets: layout() and count_sheets() -------------------------------------------
+
+/// The text handed to layout() or count_sheets(): str as UTF-8, bytes as Shift-JIS.
+std::pair<std::string, mojak::Encoding> manuscript_text(const py::object& text) {
+  if (py::isinstance<py::str>(text)) return {std::string(py::str(text)), mojak::Encoding::utf8};
+  return {std::string(py::bytes(text)), mojak::Encoding::shift_jis};
+}
+
+/// The lines of \a text on sheets of \a columns x \a rows, each a tuple (text, squares), each
+/// square a tuple (body, marks, half_width), in the type of \a text.
+py::list manuscript_lines(const py::object& text, int columns, int rows) {
+  auto [bytes, encoding] = manuscript_text(text);
+  std::vector<mojak::ManuscriptLine> lines;
+  {
+    const py::gil_scoped_release unlocked;
+    lines = mojak::manuscript(bytes, {columns, rows, encoding});
+  }
+  py::list made;
+  for (const mojak::ManuscriptLine& line : lines) {
+    py::tuple squares(line.squares.size());
+    for (std::size_t i = 0; i < line.squares.size(); ++i) {
+      const mojak::ManuscriptSquare& square = line.squares[i];
+      squares[i] = py::make_tuple(text_object(square.body, encoding),
+                                  text_object(square.marks, encoding), square.half_width);
+    }
+    made.append(py::make_tuple(text_object(line.text, encoding), std::move(squares)));
+  }
+  return made;
+}
+
+/// The count of \a text on sheets of \a columns x \a rows: (characters, lines, sheets,
+/// squares_left).
+py::tuple sheet_count(const py::object& text, int columns, int rows) {
+  auto [bytes, encoding] = manuscript_text(text);
+  mojak::SheetCount count;
+  {
+    const py::gil_scoped_release unlocked;
+    count = mojak::count_sheets(bytes, {columns, rows, encoding});
+  }
+  return py::make_tuple(count.characters, count.lines, count.sheets, count.squares_left);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_mojak, module) {
@@ -378,4 +420,8 @@ PYBIND11_MODULE(_mojak, module) {
       "find",
       [](const py::bytes& name) { return py::bytes(mojak::Dictionary::find(std::string(name))); },
       py::arg("name"), "The file that a name given for a dictionary stands for.");
+
+  // Manuscript sheets.
+  module.def("layout", &manuscript_lines, py::arg("text"), py::arg("columns"), py::arg("rows"));
+  module.def("count_sheets", &sheet_count, py::arg("text"), py::arg("columns"), py::arg("rows"));
 }

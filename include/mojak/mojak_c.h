@@ -226,6 +226,59 @@ MOJAK_EXPORT size_t mojak_check_note_count(const mojak_check* check);
 MOJAK_EXPORT int mojak_check_note(const mojak_check* check, size_t i, const char** text,
                                   size_t* size);
 
+/* --- Manuscript sheets --------------------------------------------------------------------- */
+
+typedef struct mojak_manuscript mojak_manuscript;
+
+/* How long a text is on manuscript sheets, as mojak::SheetCount. */
+typedef struct mojak_sheet_count {
+  uint64_t characters;   /* the text's characters, without indents and line ends */
+  uint64_t lines;        /* the manuscript lines it takes */
+  uint64_t sheets;       /* lines / rows, rounded up */
+  uint64_t squares_left; /* the squares after its last character on its last sheet */
+} mojak_sheet_count;
+
+/* The \a size bytes of \a text (UTF-8 or Shift-JIS, as \a encoding says; not UTF-16) laid out
+ * on manuscript sheets of \a columns squares a line (2 to 10000) and \a rows lines a sheet (1 to
+ * 10000), as mojak::manuscript: one paragraph a line, an empty square first, the marks that would
+ * begin a line hung in the last square of the line before. */
+MOJAK_EXPORT mojak_code mojak_manuscript_new(const char* text, size_t size, int columns, int rows,
+                                             mojak_encoding encoding, mojak_manuscript** manuscript,
+                                             mojak_error** error);
+MOJAK_EXPORT void mojak_manuscript_free(mojak_manuscript* manuscript);
+MOJAK_EXPORT size_t mojak_manuscript_line_count(const mojak_manuscript* manuscript);
+/* The text of line \a line (its squares' characters in order, the indent as U+3000), *\a size
+ * bytes and a NUL after them, as long as the manuscript lives; a \a line from the count on gives
+ * "". */
+MOJAK_EXPORT const char* mojak_manuscript_line(const mojak_manuscript* manuscript, size_t line,
+                                               size_t* size);
+MOJAK_EXPORT size_t mojak_manuscript_square_count(const mojak_manuscript* manuscript, size_t line);
+/* Square \a square of line \a line: the character it holds (none for a mark in a square of its
+ * own, U+3000 for an indent), and the marks set in its upper right, each *\a size bytes and a
+ * NUL after them, as long as the manuscript lives; 1 when its body is half-width characters,
+ * which vertical writing sets across the line, else 0. A square that is not there gives "" and
+ * 0. */
+MOJAK_EXPORT const char* mojak_manuscript_square_body(const mojak_manuscript* manuscript,
+                                                      size_t line, size_t square, size_t* size);
+MOJAK_EXPORT const char* mojak_manuscript_square_marks(const mojak_manuscript* manuscript,
+                                                       size_t line, size_t square, size_t* size);
+MOJAK_EXPORT int mojak_manuscript_square_half_width(const mojak_manuscript* manuscript, size_t line,
+                                                    size_t square);
+
+/* What mojak_manuscript_new would lay \a text out in, counted into *\a count without building
+ * the lines, as mojak::count_sheets. */
+MOJAK_EXPORT mojak_code mojak_count_sheets(const char* text, size_t size, int columns, int rows,
+                                           mojak_encoding encoding, mojak_sheet_count* count,
+                                           mojak_error** error);
+
+/* The text from \a seed that takes exactly \a lines manuscript lines (at least 1) of sheets
+ * \a columns squares wide into \a text, as mojak::compose_lines makes it: mojak_compose of the
+ * characters that mojak::characters_for_lines finds, so that it runs to the last line and ends
+ * with the full-stop mark. The lines of a number of sheets are the sheets times their rows. */
+MOJAK_EXPORT mojak_code mojak_compose_lines(const mojak_dictionary* dictionary, uint64_t lines,
+                                            uint32_t seed, int columns, mojak_encoding encoding,
+                                            mojak_text* text, mojak_error** error);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

@@ -35,6 +35,9 @@ struct mojak_lines {
 struct mojak_check {
   mojak::CheckReport report;
 };
+struct mojak_manuscript {
+  std::vector<mojak::ManuscriptLine> lines;
+};
 
 namespace {
 
@@ -137,6 +140,30 @@ int finding(const std::vector<mojak::Finding>* findings, size_t i, const char** 
   if (text) *text = found ? (*findings)[i].message.c_str() : "";
   if (size) *size = found ? (*findings)[i].message.size() : 0;
   return found ? (*findings)[i].line : 0;
+}
+
+// The options of a manuscript sheet of \a columns x \a rows for text in \a encoding; the library
+// refuses a size or an encoding that it cannot lay out.
+mojak::ManuscriptOptions sheet_of(int columns, int rows, mojak_encoding encoding) {
+  mojak::ManuscriptOptions options;
+  options.columns = columns;
+  options.rows = rows;
+  options.encoding = static_cast<mojak::Encoding>(encoding);
+  return options;
+}
+
+// Square \a square of line \a line of \a manuscript, or NULL when it is not there.
+const mojak::ManuscriptSquare* square_at(const mojak_manuscript* manuscript, size_t line,
+                                         size_t square) {
+  if (!manuscript || line >= manuscript->lines.size()) return nullptr;
+  const std::vector<mojak::ManuscriptSquare>& squares = manuscript->lines[line].squares;
+  return square < squares.size() ? &squares[square] : nullptr;
+}
+
+// \a bytes, or "" when there are none, with their size at *\a size.
+const char* sized(const std::string* bytes, size_t* size) {
+  if (size) *size = bytes ? bytes->size() : 0;
+  return bytes ? bytes->c_str() : "";
 }
 
 mojak_code made(mojak::Dictionary&& dictionary, mojak_dictionary** out) {
@@ -424,6 +451,79 @@ size_t mojak_check_note_count(const mojak_check* check) {
 }
 int mojak_check_note(const mojak_check* check, size_t i, const char** text, size_t* size) {
   return finding(check ? &check->report.notes : nullptr, i, text, size);
+}
+
+mojak_code mojak_manuscript_new(const char* text, size_t size, int columns, int rows,
+                                mojak_encoding encoding, mojak_manuscript** manuscript,
+                                mojak_error** error) {
+  if ((!text && size > 0) || !manuscript || !valid(encoding))
+    return invalid(error, "mojak_manuscript_new takes a text, an encoding and a place");
+  return guarded(error, [&] {
+    *manuscript = new mojak_manuscript{
+        mojak::manuscript({text ? text : "", size}, sheet_of(columns, rows, encoding))};
+  });
+}
+
+void mojak_manuscript_free(mojak_manuscript* manuscript) { delete manuscript; }
+
+size_t mojak_manuscript_line_count(const mojak_manuscript* manuscript) {
+  return manuscript ? manuscript->lines.size() : 0;
+}
+
+const char* mojak_manuscript_line(const mojak_manuscript* manuscript, size_t line, size_t* size) {
+  return sized(
+      line < mojak_manuscript_line_count(manuscript) ? &manuscript->lines[line].text : nullptr,
+      size);
+}
+
+size_t mojak_manuscript_square_count(const mojak_manuscript* manuscript, size_t line) {
+  return line < mojak_manuscript_line_count(manuscript) ? manuscript->lines[line].squares.size()
+                                                        : 0;
+}
+
+const char* mojak_manuscript_square_body(const mojak_manuscript* manuscript, size_t line,
+                                         size_t square, size_t* size) {
+  const mojak::ManuscriptSquare* found = square_at(manuscript, line, square);
+  return sized(found ? &found->body : nullptr, size);
+}
+
+const char* mojak_manuscript_square_marks(const mojak_manuscript* manuscript, size_t line,
+                                          size_t square, size_t* size) {
+  const mojak::ManuscriptSquare* found = square_at(manuscript, line, square);
+  return sized(found ? &found->marks : nullptr, size);
+}
+
+int mojak_manuscript_square_half_width(const mojak_manuscript* manuscript, size_t line,
+                                       size_t square) {
+  const mojak::ManuscriptSquare* found = square_at(manuscript, line, square);
+  return found && found->half_width;
+}
+
+mojak_code mojak_count_sheets(const char* text, size_t size, int columns, int rows,
+                              mojak_encoding encoding, mojak_sheet_count* count,
+                              mojak_error** error) {
+  if ((!text && size > 0) || !count || !valid(encoding))
+    return invalid(error, "mojak_count_sheets takes a text, an encoding and a place");
+  return guarded(error, [&] {
+    const mojak::SheetCount counted =
+        mojak::count_sheets({text ? text : "", size}, sheet_of(columns, rows, encoding));
+    *count = {counted.characters, counted.lines, counted.sheets, counted.squares_left};
+  });
+}
+
+mojak_code mojak_compose_lines(const mojak_dictionary* dictionary, uint64_t lines, uint32_t seed,
+                               int columns, mojak_encoding encoding, mojak_text* text,
+                               mojak_error** error) {
+  if (!dictionary || !text || !valid(encoding))
+    return invalid(error, "mojak_compose_lines takes a dictionary, an encoding and a text");
+  return guarded(error, [&] {
+    // Where the text is cut does not depend on the encoding it is handed back in.
+    const std::uint64_t characters =
+        mojak::characters_for_lines(dictionary->dictionary, lines, seed,
+                                    sheet_of(columns, mojak::ManuscriptOptions{}.rows, MOJAK_UTF8));
+    text->bytes = mojak::compose(dictionary->dictionary, mojak::Length::chars(characters), seed,
+                                 static_cast<mojak::Encoding>(encoding));
+  });
 }
 
 }  // extern "C"

@@ -1,7 +1,7 @@
 // Compiled by run.sh with tsc against the installed package: its declarations as an ES module
 // sees them, for right uses and for wrong ones that they must refuse.
-import { check, compose, composeParagraphs, Composer, Dictionary, DictionaryError, maxLength, version, wrap } from "mojak";
-import type { CheckReport, ComposeOptions, ErrorCode, Warning } from "mojak";
+import { check, compose, composeParagraphs, Composer, countSheets, Dictionary, DictionaryError, layout, maxLength, version, wrap } from "mojak";
+import type { CheckReport, ComposeOptions, ErrorCode, ManuscriptLine, SheetCount, Warning } from "mojak";
 
 const options: ComposeOptions = { seed: 42, chars: 200 };
 const text: string = compose(options) + compose() + version;
@@ -15,6 +15,10 @@ const paragraphs: string[] = [...composeParagraphs({ chars: maxLength * 2 })].sl
 const lines: string[] = wrap(text, { width: 20, indent: true });
 const report: CheckReport = check(new Uint8Array(0), "words.mj1");
 const found: string = check("words.mj1").problems.map((p) => `${p.file}:${p.line}: ${p.message}`).join();
+const sheet: readonly ManuscriptLine[] = layout(text, { columns: 20, rows: 10 });
+const marks: string = sheet.map((line) => line.squares.map((s) => s.marks).join()).join();
+const counted: SheetCount = countSheets(text);
+const left: number = counted.squaresLeft + counted.sheets;
 dictionary.free();
 function code(error: unknown): ErrorCode | undefined {
   return error instanceof DictionaryError ? error.code : undefined;
@@ -31,9 +35,13 @@ compose({ seeds: 42 });
 new Dictionary("words.mj1");
 // @ts-expect-error: a width is a number
 wrap(text, { width: "20" });
+// @ts-expect-error: a sheet's size is a number
+layout(text, { columns: "20" });
+// @ts-expect-error: no such count
+countSheets(text).squares;
 // @ts-expect-error: no such code
 const wrong: ErrorCode = "too_short";
 // @ts-expect-error: a composer takes a Dictionary
 new Composer(new Uint8Array(0));
 
-export { text, more, warnings, names, counts, where, paragraphs, lines, report, found, code, wrong };
+export { text, more, warnings, names, counts, where, paragraphs, lines, report, found, code, wrong, marks, left };

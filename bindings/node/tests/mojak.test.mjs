@@ -2,6 +2,7 @@
 // the built mojak-text for each shipped dictionary and length kind, Shift-JIS converted as it
 // converts, composers that share nothing, and the errors. Run by run.sh.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
@@ -12,8 +13,10 @@ import {
   compose,
   composeParagraphs,
   Composer,
+  countSheets,
   Dictionary,
   DictionaryError,
+  layout,
   maxLength,
   version,
   wrap,
@@ -219,6 +222,54 @@ test('wrap breaks lines by the Japanese rules', () => {
     [() => wrap(5), TypeError],
   ];
   wrong.forEach(([call, kind], i) => assert.throws(call, kind, `case ${i}`));
+});
+
+test('layout and countSheets on a hand-worked manuscript sheet', () => {
+  // Five squares a line: the indent and four characters, 。」 hung after う in the last square;
+  // then え, the comma in a square of its own, and ab sharing one.
+  const square = (body, marks = '', halfWidth = false) => ({ body, marks, halfWidth });
+  const squares = [
+    [square('\u3000'), square('「'), square('あ'), square('い'), square('う', '。」')],
+    [square('え'), square('', '、'), square('ab', '', true)],
+  ];
+  const text = '「あいう。」え、ab';
+  assert.deepEqual(layout(text, { columns: 5 }), [
+    { text: '\u3000「あいう。」', squares: squares[0] },
+    { text: 'え、ab', squares: squares[1] },
+  ]);
+  assert.deepEqual(layout(''), []);
+  // 10 characters in two lines: on sheets of one line, 2 sheets and 2 squares left after ab;
+  // on the 20 x 20 of no options, one line of 9 squares.
+  assert.deepEqual(countSheets(text, { columns: 5, rows: 1 }),
+    { characters: 10, lines: 2, sheets: 2, squaresLeft: 2 });
+  assert.deepEqual(countSheets(text), { characters: 10, lines: 1, sheets: 1, squaresLeft: 391 });
+  const wrong = [
+    [() => layout(5), TypeError],
+    [() => layout('a', null), TypeError],
+    [() => layout('a', { width: 5 }), TypeError],
+    [() => layout('a', { columns: '5' }), TypeError],
+    [() => layout('a', { columns: 2.5 }), RangeError],
+    [() => layout('a', { columns: 1 }), RangeError],
+    [() => countSheets('a', { rows: 0 }), RangeError],
+    [() => countSheets('a', { rows: 10001 }), RangeError],
+  ];
+  wrong.forEach(([call, kind], i) => assert.throws(call, kind, `case ${i}`));
+});
+
+test('layout and countSheets agree with mojak-text --genko and --count-sheets', () => {
+  const composed = compose({ seed: 4, paragraphs: 3 });
+  const lines = layout(composed, { columns: 12, rows: 5 });
+  // One line of output a manuscript line, a form feed before each sheet but the first.
+  const expected = lines.map((line, i) => (i > 0 && i % 5 === 0 ? '\f' : '') + line.text);
+  assert.equal(text(built('mojak'), ['--seed', '4', '-p', '3', '--genko=12x5']),
+    expected.join('\n'));
+  const count = countSheets(composed, { columns: 12, rows: 5 });
+  assert.equal(count.lines, lines.length);
+  const counted = spawnSync(process.env.MOJAK_TEXT, ['--count-sheets=12x5'],
+    { input: composed, encoding: 'utf-8' });
+  assert.equal(counted.status, 0, counted.stderr);
+  assert.equal(counted.stdout, `characters: ${count.characters}\nlines: ${count.lines}\n` +
+    `sheets: ${count.sheets}\nsquares left: ${count.squaresLeft}\n`);
 });
 
 test('check reports a file or its bytes', () => {

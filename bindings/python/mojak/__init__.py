@@ -33,9 +33,14 @@ __all__ = [
     "ErrorCode",
     "Finding",
     "IgnoredSetting",
+    "ManuscriptLine",
+    "ManuscriptSquare",
+    "SheetCount",
     "check",
     "compose",
     "compose_iter",
+    "count_sheets",
+    "layout",
     "wrap",
 ]
 __version__ = _mojak.version()
@@ -333,3 +338,69 @@ def check(path, *, dictionary_encoding="auto", avoid=()):
     lists = tuple(_file_name(list_path, "a word list's path") for list_path in avoid)
     found = _mojak.check(_file_name(path), encoding, lists)
     return CheckReport(*(tuple(Finding(*f) for f in kind) for kind in found))
+
+
+# --- Manuscript sheets ---------------------------------------------------------------------------
+
+
+class ManuscriptSquare(NamedTuple):
+    """A square of a manuscript line: the character it holds ("" for a mark in a square of its
+    own, an ideographic space for a paragraph's indent), the marks set in its upper right as
+    vertical writing places them (a mark hung at the line's end, 。」 sharing one square), and
+    whether the body is half-width characters (two share a square), which vertical writing sets
+    across the line."""
+
+    body: str
+    marks: str
+    half_width: bool
+
+
+class ManuscriptLine(NamedTuple):
+    """A line of a manuscript sheet: its text (the squares' characters in order, the indent as
+    an ideographic space) and its squares."""
+
+    text: str
+    squares: Tuple[ManuscriptSquare, ...]
+
+
+class SheetCount(NamedTuple):
+    """How long a text is on manuscript sheets, as mojak-text --count-sheets counts it."""
+
+    characters: int  # the text's characters, without indents and line ends
+    lines: int  # the manuscript lines it takes
+    sheets: int  # lines / rows, rounded up
+    squares_left: int  # the squares after its last character on its last sheet
+
+
+def _sheet(text, columns, rows):
+    if not isinstance(text, (str, bytes)):
+        raise TypeError("text must be str or bytes, not %r" % type(text).__name__)
+    # The library refuses a sheet that it cannot lay out (Error, invalid_argument).
+    return (
+        _whole_number("columns", columns, 0, _WIDTH_LIMIT),
+        _whole_number("rows", rows, 0, _WIDTH_LIMIT),
+    )
+
+
+def layout(text, columns=20, rows=20):
+    """The lines of text on manuscript sheets (原稿用紙) of columns squares a line and rows
+    lines a sheet, as mojak-text --genko lays them out: a list of ManuscriptLines, one
+    paragraph beginning each line with an empty square, a comma, full stop or closing bracket
+    that would begin a line hung in the last square of the line before.
+
+    text is str, or Shift-JIS bytes as compose gives them with encoding="shift_jis"; the lines
+    and squares hold the same type. A sheet that the library cannot lay out (columns from 2,
+    rows from 1, each up to 10000) raises Error (invalid_argument).
+    """
+    columns, rows = _sheet(text, columns, rows)
+    return [
+        ManuscriptLine(line, tuple(ManuscriptSquare(*square) for square in squares))
+        for line, squares in _mojak.layout(text, columns, rows)
+    ]
+
+
+def count_sheets(text, columns=20, rows=20):
+    """How long text is on manuscript sheets of columns x rows, as layout() would lay it out:
+    a SheetCount. text is str, or Shift-JIS bytes."""
+    columns, rows = _sheet(text, columns, rows)
+    return SheetCount(*_mojak.count_sheets(text, columns, rows))

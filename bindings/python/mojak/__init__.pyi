@@ -172,3 +172,33 @@ def check(
 ) -> CheckReport:
     """What a dictionary's writer should see to, as mojak-text --check reports it, with the
     installed word list and the lists of avoid."""
+
+# Manuscript sheets.
+
+class ManuscriptSquare(NamedTuple):
+    """A square of a manuscript line: its character, its marks, whether it is half-width."""
+
+    body: str
+    marks: str
+    half_width: bool
+
+class ManuscriptLine(NamedTuple):
+    """A line of a manuscript sheet: its text and its squares."""
+
+    text: str
+    squares: Tuple[ManuscriptSquare, ...]
+
+class SheetCount(NamedTuple):
+    """How long a text is on manuscript sheets."""
+
+    characters: int
+    lines: int
+    sheets: int
+    squares_left: int
+
+def layout(text: Union[str, bytes], columns: int = ..., rows: int = ...) -> List[ManuscriptLine]:
+    """The lines of text on manuscript sheets, as mojak-text --genko lays them out; for bytes
+    (Shift-JIS) the lines' text, bodies and marks are bytes."""
+
+def count_sheets(text: Union[str, bytes], columns: int = ..., rows: int = ...) -> SheetCount:
+    """How long text is on manuscript sheets, as mojak-text --count-sheets counts it."""

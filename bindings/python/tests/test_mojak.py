@@ -582,5 +582,96 @@ class Errors(unittest.TestCase):
                 self.assertIsNone(raised.exception.file)
 
 
+class ManuscriptSheets(unittest.TestCase):
+    # Five squares a line: the indent and four characters, 。」 hung after う in the last square;
+    # then え, the comma in a square of its own, and ab sharing one.
+    TEXT = "「あいう。」え、ab"
+    # 「あいう。」え、ab
+    SHIFT_JIS = b"\x81\x75\x82\xa0\x82\xa2\x82\xa4\x81\x42\x81\x76\x82\xa6\x81\x41ab"
+    SQUARES = [
+        [
+            ("\u3000", "", False),
+            ("「", "", False),
+            ("あ", "", False),
+            ("い", "", False),
+            ("う", "。」", False),
+        ],
+        [("え", "", False), ("", "、", False), ("ab", "", True)],
+    ]
+
+    def test_layout_of_a_hand_worked_case(self):
+        lines = mojak.layout(self.TEXT, 5)
+        squares = [[tuple(square) for square in line.squares] for line in lines]
+        self.assertEqual(squares, self.SQUARES)
+        self.assertEqual([line.text for line in lines], ["\u3000「あいう。」", "え、ab"])
+        self.assertTrue(lines[1].squares[2].half_width)
+        # Shift-JIS bytes in, the same layout in Shift-JIS bytes out.
+        shift_jis = mojak.layout(self.SHIFT_JIS, 5)
+        self.assertEqual(
+            [line.text for line in shift_jis],
+            # 　「あいう。」 and え、ab
+            [b"\x81\x40\x81\x75\x82\xa0\x82\xa2\x82\xa4\x81\x42\x81\x76", b"\x82\xa6\x81\x41ab"],
+        )
+        self.assertEqual(shift_jis[1].squares[1], (b"", b"\x81\x41", False))  # 、
+        self.assertEqual(mojak.layout(""), [])
+
+    def test_count_of_a_hand_worked_case(self):
+        # 10 characters in two lines; on sheets of one line, 2 sheets and 2 squares left after
+        # ab. On the default 20 x 20 they take one line of 9 squares.
+        for text in (self.TEXT, self.SHIFT_JIS):
+            with self.subTest(text=text):
+                self.assertEqual(mojak.count_sheets(text, 5, 1), (10, 2, 2, 2))
+                self.assertEqual(mojak.count_sheets(text), mojak.SheetCount(10, 1, 1, 391))
+
+    def test_arguments_are_checked(self):
+        type_errors = [
+            lambda: mojak.layout(["あ"]),
+            lambda: mojak.layout("あ", 5.0),
+            lambda: mojak.count_sheets("あ", rows="5"),
+        ]
+        for number, call in enumerate(type_errors):
+            with self.subTest(call=number):
+                self.assertRaises(TypeError, call)
+        refused = [
+            lambda: mojak.layout("あ", 1),
+            lambda: mojak.layout("あ", 20, 0),
+            lambda: mojak.count_sheets("あ", 10001),
+        ]
+        for number, call in enumerate(refused):
+            with self.subTest(call=number):
+                with self.assertRaises(mojak.Error) as raised:
+                    call()
+                self.assertEqual(raised.exception.code, mojak.ErrorCode.invalid_argument)
+
+    def test_as_mojak_text_lays_out_and_counts(self):
+        dictionary = mojak.Dictionary(SHIPPED)
+        for encoding in ("utf-8", "shift_jis"):
+            with self.subTest(encoding=encoding):
+                text = mojak.compose(dictionary, seed=4, paragraphs=3, encoding=encoding)
+                printed = mojak_text_bytes(
+                    "--seed", "4", "-p", "3", "-e", encoding, "--genko=12x5"
+                )
+                lines = mojak.layout(text, 12, 5)
+                texts = [line.text.encode() if encoding == "utf-8" else line.text for line in lines]
+                # A form feed before the first line of each sheet but the first.
+                expected = b"".join(
+                    (b"\f" if i > 0 and i % 5 == 0 else b"") + line + b"\n"
+                    for i, line in enumerate(texts)
+                )
+                self.assertEqual(printed, expected)
+                counted = subprocess.run(
+                    [MOJAK_TEXT, "--count-sheets=12x5"],
+                    input=text.encode() if encoding == "utf-8" else text,
+                    check=True,
+                    stdout=subprocess.PIPE,
+                ).stdout.decode()
+                count = mojak.count_sheets(text, 12, 5)
+                self.assertEqual(count.lines, len(lines))
+                self.assertEqual(
+                    counted,
+                    "characters: %d\nlines: %d\nsheets: %d\nsquares left: %d\n" % count,
+                )
+
+
 if __name__ == "__main__":
     unittest.main()
