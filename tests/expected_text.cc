@@ -56,6 +56,21 @@ std::string dictionary_file(const std::vector<std::string>& utf8_lines) {
   return bytes;
 }
 
+std::string usage_utf8() {
+  return "command option:\n"
+         " -i[filename]  辞書ファイルの指定     -n  画面表示を抑制\n"
+         " -o[filename]  出力ファイルの指定     -v  ファイル出力しない\n"
+         " -s[1-32000]   出力する段落数\n"
+         "\n"
+         "data option:\n"
+         " -MN[1-100]    一文の長さ(最小)       -JT[0-100]   他動詞の割合\n"
+         " -MX[1-100]    一文の長さ(最大)       -SZ[0-100]   接続句の割合\n"
+         " -SN[1-32000]  一段落の文の個数       -BM[0-100]   文末句の割合\n"
+         " -RC[0-10]     語句の重複チェック     -KT\"文字列\"  句点\n"
+         " -SC[0-100]    主語を省略する割合     -TT\"文字列\"  読点\n"
+         " -SH[0-100]    副詞句を省略する割合\n";
+}
+
 std::string screen_banner() {
   std::string waves;
   for (int i = 0; i < 23; ++i) waves += sjis("～");

@@ -76,6 +76,8 @@ std::string utf8_from_sjis(std::string_view shift_jis);
 std::string utf16_from_utf8(std::string_view utf8);
 /// A dictionary file from UTF-8 lines: converted to Shift-JIS, each line ended by CR LF.
 std::string dictionary_file(const std::vector<std::string>& utf8_lines);
+/// The usage text as a UTF-8 terminal shows it; the program holds it in Shift-JIS.
+std::string usage_utf8();
 /// The screen banner as the program shows it.
 std::string screen_banner();
 /// The file banner and header for \a dictionary_path with the fake clock's time.
