@@ -61,10 +61,14 @@ for how in add_subdirectory FetchContent; do
     got=$("$build/$program" "$dictionary") || true
     [[ $got == "$expected" ]] || fail "$program printed:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"
   done
-  if ldd "$build/consumer_static" | grep -q libmojak; then
+  # The libraries each needs, read whole first: grep -q leaving a pipe early would end ldd with
+  # SIGPIPE, which pipefail takes for a failure.
+  static_libraries=$(ldd "$build/consumer_static")
+  shared_libraries=$(ldd "$build/consumer")
+  if grep -q libmojak <<<"$static_libraries"; then
     fail "consumer_static needs the shared library"
   fi
-  ldd "$build/consumer" | grep -q libmojak || fail "consumer does not use the shared library"
+  grep -q libmojak <<<"$shared_libraries" || fail "consumer does not use the shared library"
 
   tests=$(cd "$build" && ctest -N | sed -n 's/^Total Tests: //p')
   [[ $tests == 0 ]] || fail "$tests tests registered"
