@@ -462,12 +462,33 @@ async function main() {
     return {
       sheets: sheets.length,
       lines: Array.from(sheets, (s) => s.querySelectorAll('.line').length),
-      squares: new Set(Array.from(document.querySelectorAll('#text .line'),
-                                  (l) => l.querySelectorAll('.square').length)).size,
+      squares: [...new Set(Array.from(document.querySelectorAll('#text .line'),
+                                      (l) => l.querySelectorAll('.square').length))],
       count: document.getElementById('sheets').textContent,
       faults: faults.slice(0, 5),
     };
   })()`;
+  const check_sheets = async (width) => {
+    for (const [query, sheets] of kSheetCases) {
+      const {expected} = await check_address(page, file_base, query, {copy: false});
+      const [columns, rows] = new URLSearchParams(query).get('genko').split('x').map(Number);
+      const lines = expected.toString('utf8').split('\n').length - 1;
+      const expected_sheets = sheets ?? Math.ceil(lines / rows);
+      if (sheets !== null) assert.strictEqual(lines, sheets * rows, query);
+      await page.evaluate('document.fonts.ready');
+      const drawn = await page.evaluate(kSheetDrawing);
+      assert.deepStrictEqual(drawn, {
+        sheets: expected_sheets,
+        lines: Array(expected_sheets).fill(rows),
+        squares: [columns],
+        count: `${expected_sheets}枚`,
+        faults: [],
+      }, query);
+    }
+    assert.ok(
+        await page.evaluate('document.documentElement.scrollWidth <= window.innerWidth'),
+        `${width} px`);
+  };
   for (const [width, height] of [[1000, 800], [390, 844]]) {
     await step(`manuscript sheets at ${width} px: each character in its square`, async () => {
       await page.send(
@@ -475,35 +496,37 @@ async function main() {
           {width, height, deviceScaleFactor: width < 500 ? 3 : 1, mobile: width < 500});
       await page.go('about:blank');
       try {
-        await check_sheets();
+        await check_sheets(width);
       } finally {
         await page.send('Emulation.clearDeviceMetricsOverride');
       }
     });
-    async function check_sheets() {
-      for (const [query, sheets] of kSheetCases) {
-        const {expected} = await check_address(page, file_base, query, {copy: false});
-        const [columns, rows] = new URLSearchParams(query).get('genko').split('x').map(Number);
-        const lines = expected.toString('utf8').split('\n').length - 1;
-        const expected_sheets = sheets ?? Math.ceil(lines / rows);
-        if (sheets !== null) assert.strictEqual(lines, sheets * rows, query);
-        await page.evaluate('document.fonts.ready');
-        const drawn = await page.evaluate(kSheetDrawing);
-        assert.deepStrictEqual(drawn, {
-          sheets: expected_sheets,
-          lines: Array(expected_sheets).fill(rows),
-          squares: 1,
-          count: `${expected_sheets}枚`,
-          faults: [],
-        }, query);
-        assert.strictEqual(
-            await page.evaluate(`document.querySelector('#text .line').children.length`), columns);
-      }
-      assert.ok(
-          await page.evaluate('document.documentElement.scrollWidth <= window.innerWidth'),
-          `${width} px`);
-    }
   }
+
+  await step('leaving the sheets keeps the text; a length in sheets takes them', async () => {
+    await page.go(`${file_base}?dict=mojak&sheets=2&seed=4&genko=20x10`);
+    await page.wait_for(kReady);
+    const characters = (await shown(page)).length.replace(/[,文字]/g, '');
+    const choose = async (selector, search) => {
+      await page.evaluate(`document.querySelector(${JSON.stringify(selector)}).focus()`);
+      await page.press(' ');
+      await page.wait_for(`location.search === ${JSON.stringify(search)} && ${kReady}`);
+      const now = await shown(page);
+      assert.strictEqual(now.text, mojak_text_for(search.slice(1)).toString('utf8'), search);
+    };
+    await choose('input[value=vertical]', `?dict=mojak&chars=${characters}&seed=4&vertical=1`);
+    // The same characters as the sheets held, as mojak-text --sheets makes them.
+    const sheets = mojak_text_for('dict=mojak&sheets=2&seed=4&genko=20x10').toString('utf8');
+    assert.strictEqual(
+        (await shown(page)).text.replace(/\n/g, ''),
+        sheets.replace(/[\n\f]/g, '').replace(/\u3000/g, ''));
+    await page.evaluate(`document.getElementById('unit').value = 'sheets';
+        document.getElementById('unit').dispatchEvent(new Event('change'))`);
+    await page.wait_for(`location.search.includes('genko=') && ${kReady}`);
+    assert.strictEqual(
+        await page.evaluate('location.search'),
+        `?dict=mojak&sheets=${Math.min(Number(characters), 50)}&seed=4&genko=20x20`);
+  });
 
   await step('printed, each sheet is a page of A4 landscape', async () => {
     const pdfinfo = spawnSync('pdfinfo', ['-v']);
