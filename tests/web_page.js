@@ -82,6 +82,16 @@ function odd_dictionary() {
   return Buffer.concat(lines.flatMap((line) => [line, Buffer.from('\r\n')]));
 }
 
+// A dictionary of numbers, for vertical writing: a number of two digits stands upright across
+// the line, one of one digit or of four does not.
+function numbers_dictionary() {
+  return [
+    '/MN1', '/MX1', '/SN2', '/SC0', '/SH0', '/JT0', '/BM0', '/RC0',
+    '12月の駅', '3番線の2026号', '@', 'は', '@', '07時に', '@', '走る', '@', 'を待つ', '@',
+    'から、', '@', 'らしい', '@', ''
+  ].join('\r\n');
+}
+
 // The table above against glibc's iconv.
 function check_character_tables() {
   for (const [bytes, text] of kMappedCharacters) {
@@ -111,6 +121,7 @@ function build_dictionaries() {
     names.push(name);
   }
   fs.writeFileSync(path.join(kDictionaries, 'odd.mj1'), odd_dictionary());
+  fs.writeFileSync(path.join(kDictionaries, 'numbers.mj1'), numbers_dictionary());
   // The shipped dictionary's twin in UTF-8 with the byte-order mark.
   const source = fs.readFileSync(path.join(source_dir, 'data/mojak.txt'), 'utf8');
   fs.writeFileSync(
@@ -124,13 +135,15 @@ function build_dictionaries() {
 function mojak_text_for(query, cwd = kDictionaries) {
   const params = new URLSearchParams(query);
   const args = ['-i', path.join(kDictionaries, `${params.get('dict')}.mj1`)];
-  const options = {chars: '-c', sentences: '-S', paragraphs: '-p'};
+  const options = {chars: '-c', sentences: '-S', paragraphs: '-p', sheets: '--sheets'};
   for (const [key, value] of params) {
     if (key in options) args.push(options[key], value);
   }
   args.push('--seed', params.get('seed'));
   if (params.get('format') === 'html') args.push('-f', 'html');
   if (params.get('indent') === '1') args.push('--indent');
+  // The vertical view shows (and copies) the plain text; a sheet, the lines of --genko.
+  if (params.has('genko')) args.push(`--genko=${params.get('genko')}`);
   return execFileSync(mojak_text, args, {cwd});
 }
 
@@ -144,7 +157,9 @@ function characters_of(output, query) {
                    /&(amp|lt|gt|quot);/g,
                    (e, name) => ({amp: '&', lt: '<', gt: '>', quot: '"'})[name]);
   }
-  if (params.get('indent') === '1') text = text.replace(/^\u3000/gm, '');
+  if (params.get('indent') === '1' || params.has('genko')) {
+    text = text.replace(/\f/g, '').replace(/^\u3000/gm, '');
+  }
   return Array.from(text.replace(/\n/g, '')).length;
 }
 
@@ -159,12 +174,22 @@ const kLayoutShifts = `new Promise((resolve) => {
 })`;
 
 // What the page shows: #text as the copy button copies it, the count beside it, the command.
+// On sheets, the squares' text read line by line, as mojak-text --genko writes it (a form feed
+// before each sheet but the first), without the empty lines that fill the last sheet.
 async function shown(page) {
   return page.evaluate(`(() => {
     const text = document.getElementById('text');
+    const sheets = Array.from(text.querySelectorAll('.sheet'), (sheet) => Array.from(
+        sheet.querySelectorAll('.line'), (line) => line.textContent));
+    while (sheets.length > 0 && sheets.at(-1).at(-1) === '') sheets.at(-1).pop();
     const lines = Array.from(text.children, (p) => p.textContent);
     return {
-      text: lines.join(text.classList.contains('markup') ? '\\n' : '\\n\\n') + '\\n',
+      text: text.classList.contains('genko') ?
+          sheets.map((lines) => lines.map((line) => line + '\\n').join('')).join('\\f') :
+          lines.join(text.classList.contains('markup') ? '\\n' : '\\n\\n') + '\\n',
+      html: Array.from(text.querySelectorAll(':scope > p'), (p) => p.outerHTML).join('\\n'),
+      vertical: text.classList.contains('vertical'),
+      sheets: document.getElementById('sheets').textContent,
       paragraphs: text.querySelectorAll(':scope > p').length,
       length: document.getElementById('length').textContent,
       command: document.getElementById('command').textContent,
@@ -211,9 +236,16 @@ async function check_address(page, base, query, {copy = true} = {}) {
   assert.strictEqual(
       page_text.length.replace(/,/g, ''), `${characters_of(expected, full_query)}文字`,
       `${label}: the count`);
-  assert.strictEqual(
-      run_shown_command(page_text.command).toString('hex'), expected.toString('hex'),
-      `${label}: the command ${page_text.command}`);
+  const by_command = run_shown_command(page_text.command);
+  if (page_text.vertical) {
+    // mojak-text's page of vertical writing: its paragraphs are the page's.
+    const paragraphs = by_command.toString('utf8').split('\n').filter((l) => l.startsWith('<p>'));
+    assert.strictEqual(page_text.html, paragraphs.join('\n'), `${label}: the command`);
+  } else {
+    assert.strictEqual(
+        by_command.toString('hex'), expected.toString('hex'),
+        `${label}: the command ${page_text.command}`);
+  }
   return {page_text, expected, seed};
 }
 
@@ -232,6 +264,12 @@ const kQueries = [
   'paragraphs=3&seed=11&indent=1',
   'paragraphs=2&seed=9&format=html',
   'chars=120',
+  // The views: vertical writing, and manuscript sheets of both sizes, in sheets or any length.
+  'paragraphs=3&seed=2026&vertical=1',
+  'sheets=2&seed=2026&genko=20x20',
+  'sheets=1&seed=4294967295&genko=20x10',
+  'paragraphs=3&seed=5&genko=20x10',
+  'chars=1&seed=3&genko=20x20',
 ];
 
 // Addresses with wrong values, the address that the page makes of each, and the values that
@@ -259,6 +297,20 @@ const kWrongAddresses = [
   ['dict=mojak&paragraphs=0&seed=5', 'dict=mojak&paragraphs=1&seed=5', ['paragraphs=0']],
   // What the address may say in its own words takes no notice.
   ['dict=mojak&chars=20&seed=5&format=plain&indent=0', 'dict=mojak&chars=20&seed=5', []],
+  ['dict=mojak&chars=20&seed=5&vertical=0', 'dict=mojak&chars=20&seed=5', []],
+  // A length in sheets is laid out on sheets; they and vertical writing take no format, no
+  // indent, and the sheets no vertical.
+  ['dict=mojak&sheets=2&seed=5', 'dict=mojak&sheets=2&seed=5&genko=20x20', []],
+  [
+    'dict=mojak&sheets=99&seed=5&genko=10x10&vertical=1&format=html&indent=1',
+    'dict=mojak&sheets=50&seed=5&genko=20x20',
+    ['sheets=99', 'genko=10x10', 'vertical=1', 'format=html', 'indent=1']
+  ],
+  [
+    'dict=mojak&chars=20&seed=5&vertical=1&indent=1', 'dict=mojak&chars=20&seed=5&vertical=1',
+    ['indent=1']
+  ],
+  ['dict=mojak&chars=20&seed=5&vertical=yes', 'dict=mojak&chars=20&seed=5', ['vertical=yes']],
 ].map(([query, canonical, named]) => [query, new RegExp(`^\\?${canonical}$`), named]);
 
 let failures = 0;
@@ -292,7 +344,7 @@ async function main() {
   const shipped = build_dictionaries();
   assert.ok(shipped.includes('mojak'), 'data/mojak.txt is among the dictionaries');
   const extra =
-      ['odd.mj1', 'broken.mj1', 'words.mj1'].map((file) => path.join(kDictionaries, file));
+      ['odd.mj1', 'broken.mj1', 'words.mj1', 'numbers.mj1'].map((file) => path.join(kDictionaries, file));
   const build =
       execFileSync(path.join(source_dir, 'web/build'), [kPage, ...extra], {encoding: 'utf8'});
   process.stdout.write(build);
@@ -319,7 +371,7 @@ async function main() {
     await page.wait_for(kReady);
     const options =
         await page.evaluate(`Array.from(document.getElementById('dict').options, (o) => o.value)`);
-    assert.deepStrictEqual(options, [...shipped, 'odd', 'broken', 'words']);
+    assert.deepStrictEqual(options, [...shipped, 'odd', 'broken', 'words', 'numbers']);
     assert.strictEqual(await page.evaluate(`document.getElementById('dict').value`), 'mojak');
     assert.match(await page.evaluate('location.search'), /^\?dict=mojak&chars=200&seed=[0-9]+$/);
   });
@@ -342,13 +394,167 @@ async function main() {
   // The odd dictionary holds no ordinary text, so the check first makes sure that what it is
   // there for comes out of mojak-text at all.
   for (const query
-           of ['paragraphs=2&seed=5', 'chars=40&seed=77', 'sentences=3&seed=8&format=html']) {
+           of ['paragraphs=2&seed=5', 'chars=40&seed=77', 'sentences=3&seed=8&format=html',
+               'chars=150&seed=6&genko=20x10']) {
     await step(`odd: ${query}`, async () => {
       const {expected} = await check_address(page, file_base, `dict=odd&${query}`);
       const text = expected.toString('utf8');
       assert.ok(text.includes('\ufffd') || text.includes('\uff5e'), text);
     });
   }
+  await step('vertical writing: lines from right to left, numbers of two digits upright', async () => {
+    const {page_text} =
+        await check_address(page, file_base, 'dict=numbers&paragraphs=2&seed=3&vertical=1');
+    assert.match(page_text.html, /<span class="tcy">12<\/span>/);
+    assert.deepStrictEqual(
+        await page.evaluate(`[getComputedStyle(document.getElementById('text')).writingMode,
+                              getComputedStyle(document.querySelector('.tcy')).textCombineUpright]`),
+        ['vertical-rl', 'all']);
+  });
+
+  // Each sheet drawn: its lines of squares right to left, the fold between its halves, every
+  // character's box within its own square, and the count of sheets beside the characters'.
+  const kSheetCases = [
+    // address, the sheets that mojak-text --sheets makes of it (null: what its lines take)
+    ['dict=mojak&sheets=2&seed=2026&genko=20x20', 2],
+    ['dict=mojak&sheets=3&seed=1&genko=20x10', 3],
+    ['dict=mojak&paragraphs=4&seed=9&genko=20x10', null],
+    // half-width characters that share a square, marks hung in the last square
+    ['dict=odd&chars=150&seed=6&genko=20x10', null],
+  ];
+  const kSheetDrawing = `(() => {
+    // (A box is measured to whole pixels or less: a pixel of slack.)
+    const inside = (r, box) => r.left >= box.left - 1 && r.right <= box.right + 1 &&
+                               r.top >= box.top - 1 && r.bottom <= box.bottom + 1;
+    const range = document.createRange();
+    const faults = [];
+    const sheets = document.querySelectorAll('#text .sheet');
+    for (const [k, sheet] of sheets.entries()) {
+      const grid = sheet.querySelector('.grid');
+      const lines = grid.querySelectorAll('.line');
+      const fold = grid.querySelector('.fold');
+      let right = Infinity;
+      for (const [l, line] of lines.entries()) {
+        const box = line.getBoundingClientRect();
+        if (box.right > right + 0.5) faults.push(k + '/' + l + ': not left of the line before');
+        right = box.left;
+        if ((line.nextElementSibling === fold) !== (l === Math.ceil(lines.length / 2) - 1))
+          faults.push(k + '/' + l + ': the fold');
+        for (const [q, square] of line.querySelectorAll('.square').entries()) {
+          const walker = document.createTreeWalker(square, NodeFilter.SHOW_TEXT);
+          const box = square.getBoundingClientRect();
+          for (let node; (node = walker.nextNode());) {
+            for (let i = 0; i < node.data.length;) {
+              const n = node.data.codePointAt(i) > 0xffff ? 2 : 1;
+              range.setStart(node, i);
+              range.setEnd(node, i + n);
+              const r = range.getBoundingClientRect();
+              if (!inside(r, box))
+                faults.push(k + '/' + l + '/' + q + ' ' + node.data.substr(i, n) + ': ' +
+                            JSON.stringify([r.left, r.top, r.right, r.bottom]) + ' outside ' +
+                            JSON.stringify([box.left, box.top, box.right, box.bottom]));
+              i += n;
+            }
+          }
+        }
+      }
+    }
+    return {
+      sheets: sheets.length,
+      lines: Array.from(sheets, (s) => s.querySelectorAll('.line').length),
+      squares: [...new Set(Array.from(document.querySelectorAll('#text .line'),
+                                      (l) => l.querySelectorAll('.square').length))],
+      count: document.getElementById('sheets').textContent,
+      faults: faults.slice(0, 5),
+    };
+  })()`;
+  const check_sheets = async (width) => {
+    for (const [query, sheets] of kSheetCases) {
+      const {expected} = await check_address(page, file_base, query, {copy: false});
+      const [columns, rows] = new URLSearchParams(query).get('genko').split('x').map(Number);
+      const lines = expected.toString('utf8').split('\n').length - 1;
+      const expected_sheets = sheets ?? Math.ceil(lines / rows);
+      if (sheets !== null) assert.strictEqual(lines, sheets * rows, query);
+      await page.evaluate('document.fonts.ready');
+      const drawn = await page.evaluate(kSheetDrawing);
+      assert.deepStrictEqual(drawn, {
+        sheets: expected_sheets,
+        lines: Array(expected_sheets).fill(rows),
+        squares: [columns],
+        count: `${expected_sheets}枚`,
+        faults: [],
+      }, query);
+    }
+    assert.ok(
+        await page.evaluate('document.documentElement.scrollWidth <= window.innerWidth'),
+        `${width} px`);
+  };
+  for (const [width, height] of [[1000, 800], [390, 844]]) {
+    await step(`manuscript sheets at ${width} px: each character in its square`, async () => {
+      await page.send(
+          'Emulation.setDeviceMetricsOverride',
+          {width, height, deviceScaleFactor: width < 500 ? 3 : 1, mobile: width < 500});
+      await page.go('about:blank');
+      try {
+        await check_sheets(width);
+      } finally {
+        await page.send('Emulation.clearDeviceMetricsOverride');
+      }
+    });
+  }
+
+  await step('leaving the sheets keeps the text; a length in sheets takes them', async () => {
+    await page.go(`${file_base}?dict=mojak&sheets=2&seed=4&genko=20x10`);
+    await page.wait_for(kReady);
+    const characters = (await shown(page)).length.replace(/[,文字]/g, '');
+    const choose = async (selector, search) => {
+      await page.evaluate(`document.querySelector(${JSON.stringify(selector)}).focus()`);
+      await page.press(' ');
+      await page.wait_for(`location.search === ${JSON.stringify(search)} && ${kReady}`);
+      const now = await shown(page);
+      assert.strictEqual(now.text, mojak_text_for(search.slice(1)).toString('utf8'), search);
+    };
+    await choose('input[value=vertical]', `?dict=mojak&chars=${characters}&seed=4&vertical=1`);
+    // The same characters as the sheets held, as mojak-text --sheets makes them.
+    const sheets = mojak_text_for('dict=mojak&sheets=2&seed=4&genko=20x10').toString('utf8');
+    assert.strictEqual(
+        (await shown(page)).text.replace(/\n/g, ''),
+        sheets.replace(/[\n\f]/g, '').replace(/\u3000/g, ''));
+    await page.evaluate(`document.getElementById('unit').value = 'sheets';
+        document.getElementById('unit').dispatchEvent(new Event('change'))`);
+    await page.wait_for(`location.search.includes('genko=') && ${kReady}`);
+    assert.strictEqual(
+        await page.evaluate('location.search'),
+        `?dict=mojak&sheets=${Math.min(Number(characters), 50)}&seed=4&genko=20x20`);
+  });
+
+  await step('printed, each sheet is a page of A4 landscape', async () => {
+    const pdfinfo = spawnSync('pdfinfo', ['-v']);
+    if (pdfinfo.error) {
+      console.log('skipped: pdfinfo (poppler-utils) is not installed');
+      return;
+    }
+    for (const [query, pages] of [
+           ['dict=mojak&sheets=2&seed=2026&genko=20x20', 2],
+           ['dict=mojak&paragraphs=4&seed=9&genko=20x10', null],
+         ]) {
+      await page.go(`${file_base}?${query}`);
+      await page.wait_for(kReady);
+      const sheets = await page.evaluate(`document.querySelectorAll('#text .sheet').length`);
+      if (pages !== null) assert.strictEqual(sheets, pages, query);
+      const {data} = await page.send(
+          'Page.printToPDF', {preferCSSPageSize: true, printBackground: true});
+      const pdf = path.join(kScratch, 'sheets.pdf');
+      fs.writeFileSync(pdf, Buffer.from(data, 'base64'));
+      const info = execFileSync('pdfinfo', [pdf], {encoding: 'utf8'});
+      assert.match(info, new RegExp(`^Pages: +${sheets}$`, 'm'), `${query}\n${info}`);
+      // A4 landscape, 297 mm x 210 mm: 841.9 x 595.3 points, to a point.
+      const [, width, height] = /^Page size: +([0-9.]+) x ([0-9.]+) pts/m.exec(info);
+      assert.ok(
+          Math.abs(width - 841.9) < 1 && Math.abs(height - 595.3) < 1, `${query}\n${info}`);
+    }
+  });
+
   await step(
       'odd: every character of the table, escaped in HTML as mojak-text escapes', async () => {
         const want = '窓' + kMappedCharacters.map(([, text]) => text).join('') + '辺';
@@ -386,7 +592,8 @@ async function main() {
           assert.match(now.search, canonical, query);
           assert.strictEqual(now.text, mojak_text_for(now.search.slice(1)).toString('utf8'), query);
           const params = new URLSearchParams(now.search);
-          const unit = ['chars', 'sentences', 'paragraphs'].find((key) => params.has(key));
+          const unit =
+              ['chars', 'sentences', 'paragraphs', 'sheets'].find((key) => params.has(key));
           assert.deepStrictEqual(
               await page.evaluate(`['dict', 'count', 'unit', 'seed'].map(
                   (id) => document.getElementById(id).value)`),
@@ -473,12 +680,13 @@ async function main() {
         const focused = `(document.activeElement.id ||
                           document.activeElement.name + '=' + document.activeElement.value)`;
         const order = [];
-        for (let i = 0; i < 9; i++) {
+        for (let i = 0; i < 11; i++) {
           await page.press('Tab');
           order.push(await page.evaluate(focused));
         }
         assert.deepStrictEqual(order, [
-          'dict', 'count', 'unit', 'seed', 'new-text', 'format=plain', 'indent', 'copy', 'text'
+          'dict', 'count', 'unit', 'seed', 'new-text', 'format=plain', 'indent', 'view=horizontal',
+          'copy', 'print', 'text'
         ]);
         const check = async (search) => {
           // A key press reaches the page a moment after it is sent.

@@ -6,14 +6,20 @@
   const $ = (id) => document.getElementById(id);
   // The longest text of each unit that the page composes (mojak-text takes up to 1000000000;
   // a page would stall long before that).
-  const kLimits = {chars: 100000, sentences: 5000, paragraphs: 1000};
-  const kStartCounts = {chars: 200, sentences: 5, paragraphs: 3};
-  const kUnitNames = {chars: '文字', sentences: '文', paragraphs: '段落'};
+  // A length in sheets is that of the text that fills them (mojak-text --sheets).
+  const kLimits = {chars: 100000, sentences: 5000, paragraphs: 1000, sheets: 50};
+  const kStartCounts = {chars: 200, sentences: 5, paragraphs: 3, sheets: 1};
+  const kUnitNames = {chars: '文字', sentences: '文', paragraphs: '段落', sheets: '枚'};
+  // The sizes of manuscript sheet the page draws, columns x rows, the first the default.
+  const kSheetSizes = ['20x20', '20x10'];
+  const kViewNames = {horizontal: '横書き', vertical: '縦書き', genko: '原稿用紙'};
   const kSeedLimit = 4294967295;
   const kStatusShown = 2500;  // milliseconds
   const kUtf8 = new TextDecoder('utf-8');
   const kUtf16 = new TextDecoder('utf-16le');
   let shown = null;  // the choices of the text in #text
+  let text_copied = '';  // what the copy button copies of it
+  let shown_characters = 0;  // the characters of that text
   // What a field says under it when the page has nothing to tell of what was typed there.
   const kFieldNotes = {count: $('count-note').textContent, seed: $('seed-note').textContent};
   let wasm = null;  // the module, once it is started
@@ -26,6 +32,7 @@
     seed: $('seed'),
     indent: $('indent'),
     formats: document.querySelectorAll('input[name="format"]'),
+    views: document.querySelectorAll('input[name="view"]'),
   };
 
   // A whole number of at least \a min in decimal digits only, as mojak-text reads one; null for
@@ -87,6 +94,8 @@
       seed: null,
       format: 'plain',
       indent: false,
+      view: 'horizontal',
+      size: kSheetSizes[0],
     };
     if (params.has('dict')) {
       if (names.includes(params.get('dict'))) {
@@ -120,14 +129,41 @@
     } else {
       choices.seed = clock_seed();
     }
-    if (params.get('format') === 'html') {
+    // The views: a length in sheets is laid out on sheets, of 20 x 20 unless the address names
+    // another size; a sheet is written vertically already.
+    if (params.has('genko')) {
+      choices.view = 'genko';
+      if (kSheetSizes.includes(params.get('genko'))) {
+        choices.size = params.get('genko');
+      } else {
+        refuse('genko', params.get('genko'), kSheetSizes.join(' か '), `原稿用紙 ${choices.size} `);
+      }
+    } else if (choices.unit === 'sheets') {
+      choices.view = 'genko';
+    }
+    if (params.get('vertical') === '1') {
+      if (choices.view === 'genko') {
+        refuse('vertical', '1', '原稿用紙は縦書きです', '原稿用紙');
+      } else {
+        choices.view = 'vertical';
+      }
+    } else if (params.has('vertical') && params.get('vertical') !== '0') {
+      refuse('vertical', params.get('vertical'), '1 か 0', '横書き');
+    }
+    const horizontal = choices.view === 'horizontal';
+    if (params.get('format') === 'html' && !horizontal) {
+      refuse('format', 'html', 'HTML は横書きだけ', 'テキスト');
+    } else if (params.get('format') === 'html') {
       choices.format = 'html';
     } else if (params.has('format') && params.get('format') !== 'plain') {
       refuse('format', params.get('format'), 'plain か html', 'テキスト');
     }
     if (params.get('indent') === '1') {
       // An indent is for plain text only, as in mojak-text.
-      if (choices.format === 'plain') {
+      if (!horizontal) {
+        // Vertical writing and a sheet begin each paragraph with its own indent.
+        refuse('indent', '1', '字下げは横書きだけ', `${kViewNames[choices.view]}の字下げ`);
+      } else if (choices.format === 'plain') {
         choices.indent = true;
       } else {
         refuse('indent', '1', '字下げはテキストの形式だけ', '字下げなし');
@@ -143,18 +179,25 @@
         `&seed=${choices.seed}`;
     if (choices.format === 'html') search += '&format=html';
     if (choices.indent && choices.format === 'plain') search += '&indent=1';
+    if (choices.view === 'vertical') search += '&vertical=1';
+    if (choices.view === 'genko') search += `&genko=${choices.size}`;
     return search;
   }
 
   // The mojak-text command that writes the same text.
   function command_of(choices) {
-    const option = {chars: '-c', sentences: '-S', paragraphs: '-p'}[choices.unit];
+    const option =
+        {chars: '-c', sentences: '-S', paragraphs: '-p', sheets: '--sheets'}[choices.unit];
     // mojak-text finds the shipped dictionary on its own, in the current folder or installed.
     let command =
         'mojak-text' + (choices.dict === default_dictionary() ? '' : ` -i ${choices.dict}`);
     command += ` ${option} ${choices.count} --seed ${choices.seed}`;
     if (choices.format === 'html') command += ' -f html';
     if (choices.indent && choices.format === 'plain') command += ' --indent';
+    if (choices.view === 'vertical') command += ' -f html --vertical';
+    if (choices.view === 'genko') {
+      command += choices.size === kSheetSizes[0] ? ' --genko' : ` --genko=${choices.size}`;
+    }
     return command;
   }
 
@@ -166,7 +209,9 @@
     controls.seed.value = choices.seed;
     for (const radio of controls.formats) radio.checked = radio.value === choices.format;
     controls.indent.checked = choices.indent;
-    controls.indent.disabled = choices.format !== 'plain';
+    const view = choices.view === 'genko' ? choices.size : choices.view;
+    for (const radio of controls.views) radio.checked = radio.value === view;
+    enable_format(choices.view === 'horizontal', choices.format);
     for (const input of [controls.count, controls.seed]) input.removeAttribute('aria-invalid');
   }
 
@@ -185,6 +230,17 @@
     }));
   }
 
+  // The format and the indent are the horizontal view's.
+  function enable_format(horizontal, format) {
+    for (const radio of controls.formats) radio.disabled = !horizontal;
+    controls.indent.disabled = !horizontal || format !== 'plain';
+  }
+  function view_of_controls() {
+    const value = Array.from(controls.views).find((radio) => radio.checked).value;
+    return kSheetSizes.includes(value) ? {view: 'genko', size: value} :
+                                         {view: value, size: kSheetSizes[0]};
+  }
+
   // The choices the controls show, or null while a number in them is not one.
   function choices_from_controls() {
     const unit = controls.unit.value;
@@ -193,15 +249,20 @@
     controls.count.setAttribute('aria-invalid', String(count === null));
     controls.seed.setAttribute('aria-invalid', String(seed === null));
     if (count === null || seed === null) return null;
-    const format = Array.from(controls.formats).find((radio) => radio.checked).value;
-    controls.indent.disabled = format !== 'plain';
+    const {view, size} = view_of_controls();
+    const horizontal = view === 'horizontal';
+    const format =
+        horizontal ? Array.from(controls.formats).find((radio) => radio.checked).value : 'plain';
+    enable_format(horizontal, format);
     return {
       dict: controls.dict.value,
       unit,
       count,
       seed,
       format,
-      indent: controls.indent.checked && format === 'plain',
+      indent: horizontal && controls.indent.checked && format === 'plain',
+      view,
+      size,
     };
   }
 
@@ -225,12 +286,15 @@
       this.module = module;
       this.dictionaries = new Map();  // name to the module's handle, parsed when first used
       this.text = module._mojak_text_new();
-      // Two words: where a call puts its error, and where it puts the handle it makes.
-      this.places = module._malloc(8);
+      // Where a call puts its error (a word), the handle it makes (a word), a size (a word),
+      // and, from byte 16 on, a mojak_sheet_count (four 64-bit words).
+      this.places = module._malloc(48);
       this.units = codes_of(module, module._mojak_unit_name);
       // Text comes in UTF-16, the code units of a JavaScript string, which decode several
       // times faster than UTF-8 does.
-      this.utf16 = codes_of(module, module._mojak_encoding_name)['utf-16le'];
+      const encodings = codes_of(module, module._mojak_encoding_name);
+      this.utf16 = encodings['utf-16le'];
+      this.utf8 = encodings['utf-8'];
       this.automatic = codes_of(module, module._mojak_dictionary_encoding_name).automatic;
     }
 
@@ -271,9 +335,16 @@
     paragraphs(choices) {
       const dictionary = this.dictionary(choices.dict);
       const m = this.module;
-      m._mojak_compose(
-          dictionary, this.units[choices.unit], BigInt(choices.count), choices.seed, this.utf16,
-          this.text, this.places);
+      if (choices.unit === 'sheets') {
+        const [columns, rows] = choices.size.split('x').map(Number);
+        m._mojak_compose_lines(
+            dictionary, BigInt(choices.count * rows), choices.seed, columns, this.utf16, this.text,
+            this.places);
+      } else {
+        m._mojak_compose(
+            dictionary, this.units[choices.unit], BigInt(choices.count), choices.seed, this.utf16,
+            this.text, this.places);
+      }
       const failure = this.failure();
       if (failure) throw failure;
       const data = m._mojak_text_data(this.text);
@@ -281,6 +352,48 @@
       // A phrase is a line of the dictionary and never holds a line feed, so the empty lines
       // between paragraphs are the only ones in the text.
       return text.split('\n\n');
+    }
+
+    // The paragraphs on manuscript sheets of \a size ("20x20"): how many sheets they take, and,
+    // when \a with_lines, each manuscript line as its text and its squares ({body, marks,
+    // half_width}), as the library lays them out.
+    sheets(paragraphs, size, with_lines) {
+      const [columns, rows] = size.split('x').map(Number);
+      const m = this.module;
+      const bytes = new TextEncoder().encode(paragraphs.join('\n'));
+      const buffer = m._malloc(bytes.length + 1);
+      m.HEAPU8.set(bytes, buffer);
+      const error = this.places, handle = this.places + 4, size_place = this.places + 8;
+      const count_place = this.places + 16;
+      m._mojak_count_sheets(buffer, bytes.length, columns, rows, this.utf8, count_place, error);
+      let failure = this.failure();
+      const sheets = failure ? 0 : Number(new BigUint64Array(m.HEAPU8.buffer, count_place, 4)[2]);
+      const lines = [];
+      if (!failure && with_lines) {
+        m._mojak_manuscript_new(buffer, bytes.length, columns, rows, this.utf8, handle, error);
+        failure = this.failure();
+        if (!failure) {
+          const manuscript = m.HEAPU32[handle >> 2];
+          const n = m._mojak_manuscript_line_count(manuscript);
+          for (let i = 0; i < n; ++i) {
+            const text = c_string(m, m._mojak_manuscript_line(manuscript, i, size_place));
+            const squares = [];
+            const count = m._mojak_manuscript_square_count(manuscript, i);
+            for (let s = 0; s < count; ++s) {
+              squares.push({
+                body: c_string(m, m._mojak_manuscript_square_body(manuscript, i, s, size_place)),
+                marks: c_string(m, m._mojak_manuscript_square_marks(manuscript, i, s, size_place)),
+                half_width: m._mojak_manuscript_square_half_width(manuscript, i, s) === 1,
+              });
+            }
+            lines.push({text, squares});
+          }
+          m._mojak_manuscript_free(manuscript);
+        }
+      }
+      m._free(buffer);
+      if (failure) throw failure;
+      return {columns, rows, sheets, lines};
     }
   }
 
@@ -298,25 +411,99 @@
 
   // What the copy button puts on the clipboard: the text in #text, as mojak-text writes it
   // (plain paragraphs with an empty line between them, HTML a line each, a line feed at the end).
+  // On sheets, the text as mojak-text --genko writes it: a line of text a manuscript line, a
+  // form feed before the first line of each sheet but the first.
   function text_to_copy() {
-    const lines = Array.from(text_element.children, (p) => p.textContent);
-    return lines.join(text_element.classList.contains('markup') ? '\n' : '\n\n') + '\n';
+    return text_copied;
   }
 
-  function show_text(paragraphs, choices) {
+  function element(tag, class_name, text) {
+    const e = document.createElement(tag);
+    if (class_name) e.className = class_name;
+    if (text) e.textContent = text;
+    return e;
+  }
+
+  // A paragraph in vertical writing: each number of two digits set upright across the line, as
+  // mojak-text -f html --vertical sets it.
+  function vertical_paragraph(paragraph) {
+    const p = element('p');
+    let at = 0;
+    for (const match of paragraph.matchAll(/[0-9]+/g)) {
+      if (match[0].length !== 2) continue;
+      p.append(paragraph.slice(at, match.index), element('span', 'tcy', match[0]));
+      at = match.index + 2;
+    }
+    p.append(paragraph.slice(at));
+    return p;
+  }
+
+  // The sheets of a layout, each square an element holding its character and, in a span, the
+  // marks set in it; the lines stand right to left, the fold in the middle of the sheet.
+  function sheet_elements(layout) {
+    const {columns, rows, lines} = layout;
+    const sheets = [];
+    const half = Math.ceil(rows / 2);  // the lines right of the fold
+    for (let first = 0; first === 0 || first < lines.length; first += rows) {
+      const sheet = element('div', 'sheet');
+      sheet.style.setProperty('--columns', columns);
+      sheet.style.setProperty('--rows', rows);
+      sheet.setAttribute('aria-label', `${first / rows + 1}枚目`);
+      const grid = element('div', 'grid');
+      for (let row = 0; row < rows; ++row) {
+        if (row === half) grid.append(element('div', 'fold'));
+        const line = element('div', 'line');
+        const squares = lines[first + row]?.squares ?? [];
+        for (let s = 0; s < columns; ++s) {
+          const square = element('span', 'square');
+          const {body = '', marks = '', half_width = false} = squares[s] ?? {};
+          if (body) square.append(half_width ? element('span', 'across', body) : body);
+          if (marks) {
+            // A mark alone in its square is set as vertical writing sets it; 。」 share the
+            // square at half size; a mark hung after a character goes small into the lower
+            // right of that character's square.
+            const how = body ? ' hung' : Array.from(marks).length > 1 ? ' pair' : '';
+            square.append(element('span', `marks${how}`, marks));
+          }
+          line.append(square);
+        }
+        grid.append(line);
+      }
+      sheet.append(grid);
+      sheets.push(sheet);
+    }
+    return sheets;
+  }
+
+  function show_text(paragraphs, choices, layout) {
     const fragment = document.createDocumentFragment();
-    for (const line of lines_of(paragraphs, choices)) {
-      const p = document.createElement('p');
-      p.textContent = line;
-      fragment.append(p);
+    if (choices.view === 'genko') {
+      fragment.append(...sheet_elements(layout));
+      text_copied = layout.lines
+                      .map((line, i) => (i > 0 && i % layout.rows === 0 ? '\f' : '') +
+                               line.text + '\n')
+                      .join('');
+    } else if (choices.view === 'vertical') {
+      fragment.append(...paragraphs.map(vertical_paragraph));
+      text_copied = paragraphs.join('\n\n') + '\n';
+    } else {
+      const lines = lines_of(paragraphs, choices);
+      for (const line of lines) fragment.append(element('p', '', line));
+      text_copied = lines.join(choices.format === 'html' ? '\n' : '\n\n') + '\n';
     }
     text_element.classList.toggle('markup', choices.format === 'html');
+    text_element.classList.toggle('vertical', choices.view === 'vertical');
+    text_element.classList.toggle('genko', choices.view === 'genko');
     text_element.classList.remove('failed');
     text_element.replaceChildren(fragment);
     // Counted as mojak-text counts: no line ends, indent or markup.
     let characters = 0;
     for (const p of paragraphs) characters += Array.from(p).length;
     $('length').textContent = `${grouped(characters)}文字`;
+    shown_characters = characters;
+    // Beside it, the sheets it takes: on the sheets shown, else on sheets of 400 squares.
+    $('sheets').textContent = `${grouped(layout.sheets)}枚`;
+    $('sheets').title = `${layout.columns * layout.rows}字詰めの原稿用紙で`;
     $('command').textContent = command_of(choices);
   }
 
@@ -326,6 +513,8 @@
         `${choices.dict}・${length_name(choices.count, choices.unit)}・シード ${choices.seed}`;
     if (choices.format === 'html') summary += '・HTML';
     if (choices.indent) summary += '・字下げ';
+    if (choices.view === 'vertical') summary += '・縦書き';
+    if (choices.view === 'genko') summary += `・原稿用紙 ${choices.size}`;
     return summary;
   }
 
@@ -335,6 +524,7 @@
     text_element.classList.add('failed');
     text_element.replaceChildren(p);
     $('length').textContent = '';
+    $('sheets').textContent = '';
   }
 
   function compose(composer, choices) {
@@ -343,7 +533,11 @@
     text_element.setAttribute('aria-busy', 'true');
     performance.mark('mojak-compose-start');
     try {
-      show_text(composer.paragraphs(choices), choices);
+      const paragraphs = composer.paragraphs(choices);
+      const genko = choices.view === 'genko';
+      show_text(
+          paragraphs, choices,
+          composer.sheets(paragraphs, genko ? choices.size : kSheetSizes[0], genko));
       $('copy').disabled = false;
     } catch (error) {
       show_failure(error.message);
@@ -437,11 +631,27 @@
     });
     for (const control of [controls.dict, controls.indent, ...controls.formats])
       control.addEventListener('change', () => from_controls('replaceState'));
+    // A length in sheets is the sheets': leaving them, the text stays, as its characters;
+    // choosing it lays the text out on sheets.
+    for (const radio of controls.views) {
+      radio.addEventListener('change', () => {
+        if (controls.unit.value === 'sheets' && view_of_controls().view !== 'genko') {
+          controls.unit.value = 'chars';
+          controls.count.max = kLimits.chars;
+          controls.count.value = Math.min(Math.max(shown_characters, 1), kLimits.chars);
+          note('count', null);
+        }
+        from_controls('replaceState');
+      });
+    }
     // A new unit keeps the number where it fits.
     controls.unit.addEventListener('change', () => {
       controls.count.max = kLimits[controls.unit.value];
       if (whole_number(controls.count.value, 1) === null) {
         controls.count.value = kStartCounts[controls.unit.value];
+      }
+      if (controls.unit.value === 'sheets' && view_of_controls().view !== 'genko') {
+        for (const radio of controls.views) radio.checked = radio.value === kSheetSizes[0];
       }
       fit_count();
       from_controls('replaceState');
@@ -472,6 +682,8 @@
       from_controls('pushState');
     });
     window.addEventListener('popstate', from_address);
+
+    $('print').addEventListener('click', () => window.print());
 
     let status_timer = 0;
     $('copy').addEventListener('click', async () => {
