@@ -61,6 +61,8 @@ TEST(LongRun, ComposesTheTextCapturedBeforeTheSpeedWork) {
     std::size_t file_size;
     std::uint64_t console_hash;
   } cases[] = {
+      // The shipped dictionary's text was rewritten since: its case holds the new text's
+      // figures (the composer unchanged, as the cases of the generated dictionary show).
       {"shipped", MOJAK_SHIPPED_DICTIONARY, "", 1, 40, 0x8958e0441493144eu, 17449,
        0x28d7d2ddfe572156u},
       {"large", MOJAK_LARGE_DICTIONARY, "", 2499, 30, 0xbf5332d0c5340662u, 65591,
