@@ -69,7 +69,7 @@ TEST(CInterface, FactsAreTheLibrarys) {
       {mojak_code_name,
        {"ok", "cannot_read", "too_few_sections", "too_many_phrases", "out_of_memory",
         "invalid_argument", "not_shift_jis", "invalid_utf8", "unsupported_encoding", "empty_text",
-        "too_large", "moved_from"}},
+        "too_large", "moved_from", "not_available"}},
   };
   for (const Names& table : tables) {
     EXPECT_EQ(table.name(-1), nullptr);

@@ -21,7 +21,8 @@ export type ErrorCode =
   | "unsupported_encoding"
   | "empty_text"
   | "too_large"
-  | "moved_from";
+  | "moved_from"
+  | "not_available";
 
 /** An error of the library (a dictionary that composes no characters), with its code. */
 export interface MojakError extends Error {

@@ -86,6 +86,8 @@ class MOJAK_EXPORT Error : public std::runtime_error {
     too_large,             // the file holds more than the format allows before its seventh
                            // section end
     moved_from,            // the Dictionary or Composer used was moved from
+    not_available,         // a part that this build or this machine lacks (MeCab, its
+                           // dictionary, the kanji tables, readings a dictionary was not given)
   };
   Error(Code code, const std::string& message, std::string file = {}, int line = 0);
   Code code() const noexcept { return code_; }

@@ -31,7 +31,8 @@ typedef enum mojak_code {
   MOJAK_UNSUPPORTED_ENCODING, /* an encoding that the call cannot take or give */
   MOJAK_EMPTY_TEXT,           /* the dictionary composes no characters */
   MOJAK_TOO_LARGE,            /* the file holds more than the format allows */
-  MOJAK_MOVED_FROM            /* the object used was moved from (C++ only) */
+  MOJAK_MOVED_FROM,           /* the object used was moved from (C++ only) */
+  MOJAK_NOT_AVAILABLE         /* a part that this build or this machine lacks */
 } mojak_code;
 
 /* How long a text is: a number of paragraphs, of sentences, or of characters. */

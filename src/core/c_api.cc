@@ -56,6 +56,7 @@ static_assert(code_of(Code::unsupported_encoding) == MOJAK_UNSUPPORTED_ENCODING)
 static_assert(code_of(Code::empty_text) == MOJAK_EMPTY_TEXT);
 static_assert(code_of(Code::too_large) == MOJAK_TOO_LARGE);
 static_assert(code_of(Code::moved_from) == MOJAK_MOVED_FROM);
+static_assert(code_of(Code::not_available) == MOJAK_NOT_AVAILABLE);
 
 using Unit = mojak::Length::Unit;
 static_assert(static_cast<int>(Unit::paragraphs) == MOJAK_PARAGRAPHS);
@@ -357,6 +358,8 @@ const char* mojak_code_name(int code) {
       return "too_large";
     case MOJAK_MOVED_FROM:
       return "moved_from";
+    case MOJAK_NOT_AVAILABLE:
+      return "not_available";
     default:
       return nullptr;
   }
