@@ -330,17 +330,26 @@ std::string_view take_characters(std::string_view& text, std::size_t n) {
 
 // How \a word, whose base is \a base in Shift-JIS, is written: its ruby groups where the level
 // picks it, else its base alone.
-std::string written_word(const Word& word, std::string_view base, const RubyOptions& options) {
+// The markup of a form in Shift-JIS.
+struct ShiftJisMarkup {
+  explicit ShiftJisMarkup(RubyForm form)
+      : open(*utf8_to_shift_jis(markup_of(form).open)),
+        middle(*utf8_to_shift_jis(markup_of(form).middle)),
+        close(*utf8_to_shift_jis(markup_of(form).close)) {}
+  std::string open, middle, close;
+};
+
+std::string written_word(const Word& word, std::string_view base, const RubyOptions& options,
+                         const ShiftJisMarkup& markup) {
   std::string out;
   const std::vector<RubyPart> parts = place_ruby(word.surface, word.reading);
   if (parts.empty() || !level_picks(word.surface, options.level)) {
     append_escaped(base, options.form, out);
     return out;
   }
-  const RubyMarkup m = markup_of(options.form);
-  const std::string open = *utf8_to_shift_jis(m.open);
-  const std::string middle = *utf8_to_shift_jis(m.middle);
-  const std::string close = *utf8_to_shift_jis(m.close);
+  const std::string& open = markup.open;
+  const std::string& middle = markup.middle;
+  const std::string& close = markup.close;
   std::string_view rest = base;
   for (const RubyPart& part : parts) {
     const std::string_view part_base = take_characters(rest, part.characters);
@@ -424,6 +433,7 @@ RubyTexts ruby_texts(const PhraseTexts& texts, const Dictionary& dictionary,
     for (int i = dictionary.category_first[k]; i <= dictionary.category_last[k]; ++i)
       if (i >= 0 && static_cast<std::uint32_t>(i) < items) section[i] = k;
   ruby.pieces.resize(texts.size());
+  const ShiftJisMarkup markup(options.form);
   std::string written, encoded;
   for (std::uint32_t id = 0; id < texts.size(); ++id) {
     const std::string_view text = texts.text(id);
@@ -439,7 +449,7 @@ RubyTexts ruby_texts(const PhraseTexts& texts, const Dictionary& dictionary,
       for (const Word& word : *words) {
         const std::size_t n = code_points(word.surface).size();
         const std::string_view base = take_characters(rest, n);
-        pieces.push_back({std::string(base), written_word(word, base, options)});
+        pieces.push_back({std::string(base), written_word(word, base, options, markup)});
       }
     } else {
       std::string plain;
