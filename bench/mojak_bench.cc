@@ -17,7 +17,9 @@
 #include "console/run.h"
 #include "core/byte_source.h"
 #include "core/composer.h"
+#include "core/encoding.h"
 #include "floor.h"
+#include "mojak/mojak.h"
 #include "null_platform.h"
 
 namespace {
@@ -211,6 +213,44 @@ void BM_WholeRun(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_WholeRun)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A text of so many characters (the second argument) composed through the library, without
+// ruby (0) and with ruby in the aozora form on every text of the dictionary (1), each text one
+// word with a reading: the texts written with ruby once a text, then composing from them.
+void BM_ComposeText(benchmark::State& state) {
+  LoadedRun loaded(0);
+  const PhraseTexts& texts = loaded.run.prepared->texts;
+  const Dictionary& d = loaded.run.prepared->dictionary;
+  mojak::Readings readings;
+  const auto add = [&](int section, bool joined, std::uint32_t id) {
+    const std::string word = shift_jis_to_utf8(texts.text(id));
+    if (!word.empty()) readings.add(section, joined, {{word, "\xe3\x82\x88"}});  // よ
+  };
+  for (int k = 0; k < kCategoryCount; ++k)
+    for (int i = d.category_first[k]; i <= d.category_last[k]; ++i) {
+      add(k, false, static_cast<std::uint32_t>(i));
+      add(k, true, texts.joined(static_cast<std::uint32_t>(i)));
+    }
+  const mojak::Dictionary dictionary =
+      mojak::Dictionary::load(kDictionaries[0]).with_readings(readings);
+  const mojak::RubyOptions ruby{state.range(0) ? mojak::RubyForm::aozora : mojak::RubyForm::none,
+                                {}};
+  state.SetLabel(state.range(0) ? "aozora" : "none");
+  std::uint32_t seed = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state)
+    bytes +=
+        mojak::compose(dictionary, mojak::Length::chars(static_cast<std::uint64_t>(state.range(1))),
+                       seed++, mojak::Encoding::utf8, ruby)
+            .size();
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_ComposeText)
+    ->Args({0, 10000})
+    ->Args({1, 10000})
+    ->Args({0, 1000000})
+    ->Args({1, 1000000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mojak::bench
