@@ -365,6 +365,17 @@ std::string Dictionary::comma(Encoding encoding) const {
   return in_encoding(data_of(*this).prepared.settings.tt, encoding);
 }
 
+Dictionary Dictionary::with_readings(Readings readings) const {
+  Dictionary given(data_);
+  data_of(given);
+  given.readings_ = std::make_shared<const Readings>(std::move(readings));
+  return given;
+}
+const Readings* Dictionary::readings() const {
+  data_of(*this);
+  return readings_.get();
+}
+
 Composer::Composer(Dictionary dictionary, std::uint32_t seed)
     : state_(core::out_of_memory_as_error(
           [&] { return std::make_unique<detail::ComposerState>(std::move(dictionary), seed); })) {}
@@ -512,6 +523,38 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
              const std::function<void(std::string_view paragraph)>& paragraph) {
   Paragraphs paragraphs(dictionary, length, seed, encoding);
   while (!paragraphs.done()) paragraph(paragraphs.next());
+}
+
+Paragraphs::Paragraphs(Dictionary dictionary, Length length, std::uint32_t seed, Encoding encoding,
+                       const RubyOptions& ruby)
+    : Paragraphs(std::move(dictionary), length, seed, encoding) {
+  if (ruby.form == RubyForm::none) return;
+  if (!state_->state.dictionary.readings())
+    throw Error(Error::Code::not_available,
+                "the dictionary has no readings: ruby needs readings worked out by MeCab");
+  throw Error(Error::Code::not_available, "composing with ruby is not built yet");
+}
+
+void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
+             const RubyOptions& ruby,
+             const std::function<void(std::string_view paragraph)>& paragraph) {
+  Paragraphs paragraphs(dictionary, length, seed, encoding, ruby);
+  while (!paragraphs.done()) paragraph(paragraphs.next());
+}
+
+std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
+                    Encoding encoding, const RubyOptions& ruby) {
+  return core::out_of_memory_as_error([&] {
+    const std::string between = in_encoding(kParagraphSeparator, encoding);
+    std::string text;
+    bool first = true;
+    compose(dictionary, length, seed, encoding, ruby, [&](std::string_view paragraph) {
+      if (!first) text += between;
+      first = false;
+      text.append(paragraph);
+    });
+    return text;
+  });
 }
 
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
