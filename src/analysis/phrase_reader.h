@@ -10,15 +10,9 @@
 
 #include "core/composition.h"
 #include "mojak/analysis.h"
+#include "mojak/mojak.h"
 
 namespace mojak::analysis {
-
-/// A word of a phrase: its surface and, when it holds a kanji, its reading in hiragana (empty
-/// when it holds none, or when MeCab does not know the word).
-struct PhraseWord {
-  std::string surface;
-  std::string reading;
-};
 
 /// One text that composing writes: a phrase of section 0..6, or a predicate's joined form
 /// (with its comma mark), in UTF-8, and its words, whose surfaces joined are the text.
@@ -26,7 +20,7 @@ struct PhraseReading {
   int section = 0;
   bool joined = false;
   std::string text;
-  std::vector<PhraseWord> words;
+  std::vector<Word> words;
 };
 
 /// What reading a dictionary came to.
@@ -50,13 +44,23 @@ PhraseContext context_of(int section, bool joined);
 /// The words of \a phrase read with \a context around it: the morphemes that fall inside the
 /// phrase. When a morpheme crosses the phrase's edge, it is read with the text after it only,
 /// then alone (and \a report counts it).
-std::vector<PhraseWord> read_phrase(const Analyzer& analyzer, std::string_view phrase,
-                                    PhraseContext context, ReadingReport* report = nullptr);
+std::vector<Word> read_phrase(const Analyzer& analyzer, std::string_view phrase,
+                              PhraseContext context, ReadingReport* report = nullptr);
+
+/// Gives each word of a predicate's \a joined form the reading of its \a plain form's word at the
+/// same place when both have the same kanji, as far as the last (叩き after 叩く《たたく》 reads
+/// たたき), so that a phrase reads one way in either form; the kana after it follow the joined
+/// word's own.
+void follow_plain_form(std::vector<Word>& joined, const std::vector<Word>& plain);
 
 /// Every text of \a dictionary that composing writes, in section order, each distinct text of
 /// a section once.
 std::vector<PhraseReading> read_dictionary(const core::PreparedDictionary& dictionary,
                                            const Analyzer& analyzer,
                                            ReadingReport* report = nullptr);
+
+/// The readings of \a texts, as composing looks them up; a text that the table form cannot
+/// hold (a tab, a line end, 《 or 》) is left out.
+Readings readings_of(std::vector<PhraseReading> texts);
 
 }  // namespace mojak::analysis
