@@ -61,6 +61,14 @@ class MOJAK_EXPORT Analyzer {
   std::unique_ptr<Impl> impl_;
 };
 
+/// The readings of every text that composing \a dictionary writes: each phrase analysed once, in
+/// its own section's context (a noun as a noun, a predicate as a predicate: e.g. a predicate
+/// analysed after a subject such as "それは", a subject marker after a noun), and each
+/// predicate's joined form (as the composer joins it, with the comma mark) analysed as it reads.
+/// A word gets a reading when it holds a kanji and MeCab knows it. A text holding a tab, a line
+/// end, 《 or 》 is left out (it is composed without ruby). Error not_available as Analyzer.
+MOJAK_EXPORT Readings read_phrases(const Dictionary& dictionary, const AnalysisOptions& = {});
+
 }  // namespace mojak
 
 #endif  // MOJAK_ANALYSIS_H

@@ -1,5 +1,5 @@
-// The Analyzer: MeCab over one dictionary, with MeCab's library loaded at run time (dlopen), so
-// that a program linked with this library runs where MeCab is not installed.
+// MeCab's tagger, with MeCab's library loaded at run time (dlopen), so that a program linked
+// with this library runs where MeCab is not installed; and the Analyzer over it.
 #include <mojak/analysis.h>
 
 #include <memory>
@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "analysis/tagger.h"
 
 #ifdef MOJAK_HAVE_MECAB
 #include <dlfcn.h>
@@ -18,6 +20,7 @@
 #endif
 
 namespace mojak {
+namespace analysis {
 
 namespace {
 
@@ -86,8 +89,10 @@ std::string dictionary_charset(const std::string& path) {
   return std::string(field.substr(0, field.find('\0')));
 }
 
-// The fields of a MeCab feature: comma-separated, a field that holds a comma in double quotes
-// (a doubled quote stands for one).
+#endif  // MOJAK_HAVE_MECAB
+
+}  // namespace
+
 std::vector<std::string> split_feature(std::string_view feature) {
   std::vector<std::string> fields(1);
   bool quoted = false;
@@ -113,55 +118,20 @@ std::vector<std::string> split_feature(std::string_view feature) {
   return fields;
 }
 
-Morpheme morpheme_of(const mecab_node_t& node) {
-  Morpheme m;
-  m.surface.assign(node.surface, node.length);
-  m.unknown = node.stat == MECAB_UNK_NODE;
-  auto fields = split_feature(node.feature ? node.feature : "");
-  for (auto& field : fields) {
-    if (field == "*") field.clear();
-  }
-  fields.resize(9);
-  m.pos = std::move(fields[0]);
-  m.pos_detail1 = std::move(fields[1]);
-  m.pos_detail2 = std::move(fields[2]);
-  m.pos_detail3 = std::move(fields[3]);
-  m.conjugation_type = std::move(fields[4]);
-  m.conjugation_form = std::move(fields[5]);
-  m.base = fields[6].empty() ? m.surface : std::move(fields[6]);
-  m.reading = std::move(fields[7]);
-  return m;
-}
-
-#endif  // MOJAK_HAVE_MECAB
-
-}  // namespace
-
-bool analysis_built() {
-#ifdef MOJAK_HAVE_MECAB
-  return true;
-#else
-  return false;
-#endif
-}
-
 #ifdef MOJAK_HAVE_MECAB
 
-struct Analyzer::Impl {
+struct Tagger::Impl {
   const MecabLibrary& library;
   mecab_t* tagger = nullptr;
   Impl(const MecabLibrary& l, mecab_t* t) : library(l), tagger(t) {}
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
-  ~Impl() {
-    if (tagger) library.destroy(tagger);
-  }
+  ~Impl() { library.destroy(tagger); }
 };
 
-Analyzer::Analyzer(const AnalysisOptions& options) {
+Tagger::Tagger(const std::string& folder) {
   const MecabLibrary& library = mecab_library();
   if (!library.error.empty()) throw not_available(library.error);
-  const std::string& folder = options.mecab_dictionary;
   // The dictionary's own settings file stands in for the system's (/etc/mecabrc), which names
   // the system's default dictionary and may add a user dictionary made for it.
   const std::string settings = folder + "/dicrc";
@@ -187,9 +157,9 @@ Analyzer::Analyzer(const AnalysisOptions& options) {
   impl_ = std::make_unique<Impl>(library, tagger);
 }
 
-std::vector<Morpheme> Analyzer::parse(std::string_view utf8) const {
+std::vector<RawMorpheme> Tagger::parse(std::string_view utf8) const {
   if (!impl_) throw Error(Error::Code::moved_from, "the analyzer used was moved from");
-  std::vector<Morpheme> morphemes;
+  std::vector<RawMorpheme> morphemes;
   if (utf8.empty()) return morphemes;
   const mecab_node_t* node = impl_->library.parse(impl_->tagger, utf8.data(), utf8.size());
   if (!node) {
@@ -200,26 +170,73 @@ std::vector<Morpheme> Analyzer::parse(std::string_view utf8) const {
   }
   for (; node; node = node->next) {
     if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
-    morphemes.push_back(morpheme_of(*node));
+    morphemes.push_back({std::string(node->surface, node->length),
+                         split_feature(node->feature ? node->feature : ""),
+                         node->stat == MECAB_UNK_NODE});
   }
   return morphemes;
 }
 
 #else  // built without MeCab
 
-struct Analyzer::Impl {};
+struct Tagger::Impl {};
 
-Analyzer::Analyzer(const AnalysisOptions&) {
+Tagger::Tagger(const std::string&) {
   throw Error(Error::Code::not_available,
               "MeCab is not available: this program was built without MeCab");
 }
 
-std::vector<Morpheme> Analyzer::parse(std::string_view) const {
-  throw Error(Error::Code::not_available,
-              "MeCab is not available: this program was built without MeCab");
-}
+std::vector<RawMorpheme> Tagger::parse(std::string_view) const { return {}; }
 
 #endif
+
+Tagger::~Tagger() = default;
+Tagger::Tagger(Tagger&&) noexcept = default;
+Tagger& Tagger::operator=(Tagger&&) noexcept = default;
+
+}  // namespace analysis
+
+bool analysis_built() {
+#ifdef MOJAK_HAVE_MECAB
+  return true;
+#else
+  return false;
+#endif
+}
+
+struct Analyzer::Impl {
+  analysis::Tagger tagger;
+};
+
+Analyzer::Analyzer(const AnalysisOptions& options)
+    : impl_(std::make_unique<Impl>(Impl{analysis::Tagger(options.mecab_dictionary)})) {}
+
+std::vector<Morpheme> Analyzer::parse(std::string_view utf8) const {
+  if (!impl_) throw Error(Error::Code::moved_from, "the analyzer used was moved from");
+  std::vector<Morpheme> morphemes;
+  for (analysis::RawMorpheme& raw : impl_->tagger.parse(utf8)) {
+    // IPADIC: 品詞, its three details, 活用型, 活用形, 原形, 読み, 発音; an unknown word has the
+    // first seven.
+    std::vector<std::string>& f = raw.fields;
+    for (auto& field : f) {
+      if (field == "*") field.clear();
+    }
+    f.resize(9);
+    Morpheme m;
+    m.surface = std::move(raw.surface);
+    m.unknown = raw.unknown;
+    m.pos = std::move(f[0]);
+    m.pos_detail1 = std::move(f[1]);
+    m.pos_detail2 = std::move(f[2]);
+    m.pos_detail3 = std::move(f[3]);
+    m.conjugation_type = std::move(f[4]);
+    m.conjugation_form = std::move(f[5]);
+    m.base = f[6].empty() ? m.surface : std::move(f[6]);
+    m.reading = std::move(f[7]);
+    morphemes.push_back(std::move(m));
+  }
+  return morphemes;
+}
 
 Analyzer::~Analyzer() = default;
 Analyzer::Analyzer(Analyzer&&) noexcept = default;
