@@ -86,6 +86,15 @@ std::string_view json_escape(unsigned char c) {
 
 }  // namespace
 
+std::string kanji_share(std::uint64_t kanji, std::uint64_t characters, ShareForm form) {
+  const std::uint64_t permille =
+      characters == 0 ? 0 : (kanji * 2000 + characters) / (2 * characters);
+  const std::string whole = std::to_string(permille / (form == ShareForm::fraction ? 1000 : 10));
+  const std::string part = std::to_string(permille % (form == ShareForm::fraction ? 1000 : 10));
+  if (form == ShareForm::percent) return whole + "." + part + "%";
+  return whole + "." + std::string(3 - part.size(), '0') + part;
+}
+
 void Layout::paragraph(std::string_view text) {
   if (options_.genko) {
     genko(text);
@@ -94,7 +103,7 @@ void Layout::paragraph(std::string_view text) {
   }
   if (options_.vertical) {
     if (first_) write_vertical_head(writer_);
-    write_vertical_paragraph(text, writer_);
+    write_vertical_paragraph(text, options_.ruby.form == RubyForm::html, writer_);
     first_ = false;
     return;
   }
@@ -122,6 +131,11 @@ void Layout::finish() {
   } else if (options_.vertical) {
     if (first_) write_vertical_head(writer_);
     write_vertical_end(writer_);
+  } else if (options_.format == Format::json && options_.ruby.form != RubyForm::none) {
+    writer_.put(first_ ? "{\"paragraphs\": []" : "]");
+    writer_.put(", \"characters\": " + std::to_string(characters_) +
+                ", \"kanji\": " + std::to_string(kanji_) + ", \"kanji share\": " +
+                kanji_share(kanji_, characters_, ShareForm::fraction) + "}\n");
   } else if (options_.format == Format::json) {
     writer_.put(first_ ? "[]\n" : "]\n");
   }
@@ -138,6 +152,7 @@ ManuscriptOptions Layout::sheet() const {
 void Layout::genko(std::string_view text) {
   ManuscriptOptions wanted = sheet();
   wanted.squares = options_.format != Format::plain;  // plain text needs no squares
+  wanted.ruby = options_.ruby.form;
   std::vector<ManuscriptLine> lines = manuscript(text, wanted);
   if (options_.format != Format::plain) {
     for (ManuscriptLine& line : lines) lines_.push_back(std::move(line));
@@ -155,8 +170,8 @@ void Layout::genko(std::string_view text) {
 void Layout::plain(std::string_view text) {
   if (!first_) writer_.put("\n");
   if (options_.width > 0) {
-    for (const std::string& line :
-         wrap(text, {options_.width, options_.indent, options_.encoding, options_.hang})) {
+    for (const std::string& line : wrap(text, {options_.width, options_.indent, options_.encoding,
+                                               options_.hang, options_.ruby.form})) {
       writer_.put(line);
       writer_.put("\n");
     }
@@ -170,14 +185,88 @@ void Layout::plain(std::string_view text) {
 
 void Layout::html(std::string_view text) {
   writer_.put("<p>");
-  put_escaped(writer_, text, html_escape);
+  // The library writes HTML ruby with the text's & < > escaped; the quotation mark is escaped
+  // here as in a paragraph without ruby, and the markup holds none.
+  if (options_.ruby.form == RubyForm::html) {
+    put_escaped(writer_, text, [](unsigned char c) {
+      return c == '"' ? std::string_view("&quot;") : std::string_view();
+    });
+  } else {
+    put_escaped(writer_, text, html_escape);
+  }
   writer_.put("</p>\n");
 }
 
 void Layout::json(std::string_view text) {
+  if (options_.ruby.form != RubyForm::none) {
+    json_words(text);
+    return;
+  }
   writer_.put(first_ ? "[\"" : ",\"");
   put_escaped(writer_, text, json_escape);
   writer_.put("\"");
+}
+
+namespace {
+
+// The text of HTML with its & < > written as themselves again.
+std::string unescaped_html(std::string_view html) {
+  std::string text;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == '&') {
+      const std::string_view rest = html.substr(i);
+      const std::pair<std::string_view, char> entities[] = {
+          {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}};
+      bool found = false;
+      for (const auto& [entity, c] : entities) {
+        if (!rest.starts_with(entity)) continue;
+        text += c;
+        i += entity.size() - 1;
+        found = true;
+        break;
+      }
+      if (found) continue;
+    }
+    text += html[i];
+  }
+  return text;
+}
+
+}  // namespace
+
+// A paragraph composed with HTML ruby, as its pieces in order: each ruby group's base with its
+// reading, and the text between the groups with an empty reading.
+void Layout::json_words(std::string_view html) {
+  writer_.put(first_ ? "{\"paragraphs\": [[" : ", [");
+  bool first_piece = true;
+  const auto piece = [&](std::string_view base, std::string_view reading) {
+    if (base.empty()) return;
+    writer_.put(first_piece ? "{\"base\": \"" : ", {\"base\": \"");
+    put_escaped(writer_, unescaped_html(base), json_escape);
+    writer_.put("\", \"reading\": \"");
+    put_escaped(writer_, unescaped_html(reading), json_escape);
+    writer_.put("\"}");
+    first_piece = false;
+  };
+  constexpr std::string_view kOpen = "<ruby>", kBaseEnd = "<rp>", kReading = "<rt>",
+                             kReadingEnd = "</rt>", kClose = "</ruby>";
+  for (std::size_t at = 0; at < html.size();) {
+    const std::size_t open = html.find(kOpen, at);
+    piece(html.substr(at, open - at), {});
+    if (open == std::string_view::npos) break;
+    const std::size_t base = open + kOpen.size();
+    const std::size_t base_end = html.find(kBaseEnd, base);
+    const std::size_t reading = html.find(kReading, base_end) + kReading.size();
+    const std::size_t reading_end = html.find(kReadingEnd, reading);
+    piece(html.substr(base, base_end - base), html.substr(reading, reading_end - reading));
+    at = html.find(kClose, reading_end) + kClose.size();
+  }
+  writer_.put("]");
+  ManuscriptOptions counted;
+  counted.ruby = RubyForm::html;
+  const SheetCount count = count_sheets(html, counted);
+  characters_ += count.characters;
+  kanji_ += count.kanji;
 }
 
 }  // namespace mojak::text
