@@ -95,6 +95,13 @@ std::vector<std::string_view> characters(std::string_view text) {
   return out;
 }
 
+// The width of a line in half squares: a one-byte character takes one, any other two.
+std::size_t half_squares(std::string_view line) {
+  std::size_t n = 0;
+  for (std::string_view c : characters(line)) n += c.size() == 1 ? 1 : 2;
+  return n;
+}
+
 bool is_kanji(std::string_view c) {
   // U+4E00 to U+9FFF, the unified ideographs that the fixtures use: E4 B8 80 to E9 BF BF.
   return c.size() == 3 && c >= "\xe4\xb8\x80" && c <= "\xe9\xbf\xbf";
@@ -115,13 +122,22 @@ std::string without(std::string text, std::string_view piece) {
   return text;
 }
 
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 // The text with its ruby taken away, by the notation of each form; the fixtures hold none of
-// its marks of their own.
-std::string stripped(const std::string& text, const std::string& form) {
+// its marks of their own. HTML ruby escapes the text's & < >: in plain text they are written
+// as themselves again.
+std::string stripped(const std::string& text, const std::string& form, bool in_html = false) {
   if (form == "aozora") return without(without_spans(text, "《", "》"), "｜");
   if (form == "paren") return without_spans(text, "（", "）");
   std::string plain = without_spans(without_spans(text, "<rp>", "</rp>"), "<rt>", "</rt>");
-  return without(without(plain, "<ruby>"), "</ruby>");
+  plain = without(without(plain, "<ruby>"), "</ruby>");
+  if (in_html) return plain;
+  return replaced(replaced(replaced(plain, "&lt;", "<"), "&gt;", ">"), "&amp;", "&");
 }
 
 // A strict reader of the JSON that mojak-text writes: objects, arrays, strings and numbers.
@@ -303,12 +319,13 @@ TEST_F(RubyText, WritesEachForm) {
       {{"--ruby=paren", "-f", "html", "-S", "1"}, "<p>" + paren + "</p>\n"},
       {{"--ruby", "-S", "1", "-e", "sjis"}, testing::sjis(aozora + "\n")},
       // Four characters a line, the ruby not counted.
-      {{"--ruby", "-S", "1", "-w", "4"}, "青い｜鳥《とり》が\n｜扉《とびら》を｜叩《たた》く。\n"},
+      {{"--ruby", "-S", "1", "-w", "4"},
+       "｜青《あお》い｜鳥《とり》が\n｜扉《とびら》を｜叩《たた》く。\n"},
       // -c counts the text: 青い鳥 and the full stop.
-      {{"--ruby", "-c", "4"}, "青い｜鳥《とり》。\n"},
-      // The indent and five squares a line.
+      {{"--ruby", "-c", "4"}, "｜青《あお》い｜鳥《とり》。\n"},
+      // The indent and four characters, then five.
       {{"--ruby", "-S", "1", "--genko=5x5"},
-       "　青い｜鳥《とり》が\n｜扉《とびら》を｜叩《たた》く。\n"},
+       "　｜青《あお》い｜鳥《とり》が\n｜扉《とびら》を｜叩《たた》く。\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -326,11 +343,11 @@ TEST_F(RubyText, WritesEachForm) {
     EXPECT_NE(svg.find(std::string("\">") + reading + "</text>"), std::string::npos) << reading;
   EXPECT_EQ(output_of({"-i", "fix", "-f", "svg", "--genko=5x5", "-S", "1"}).find("とり"),
             std::string::npos);
-  // JSON: the pieces of the paragraph of two sentences, and 6 kanji of 18 characters.
-  const Paragraph pieces{{"青い", ""}, {"鳥", "とり"},   {"が", ""},       {"扉", "とびら"},
-                         {"を", ""},   {"叩", "たた"},   {"く。青い", ""}, {"鳥", "とり"},
-                         {"が", ""},   {"扉", "とびら"}, {"を", ""},       {"叩", "たた"},
-                         {"く。", ""}};
+  // JSON: the pieces of the paragraph of two sentences, and 8 kanji of 18 characters.
+  const Paragraph pieces{{"青", "あお"},   {"い", ""}, {"鳥", "とり"}, {"が", ""},
+                         {"扉", "とびら"}, {"を", ""}, {"叩", "たた"}, {"く。", ""},
+                         {"青", "あお"},   {"い", ""}, {"鳥", "とり"}, {"が", ""},
+                         {"扉", "とびら"}, {"を", ""}, {"叩", "たた"}, {"く。", ""}};
   const std::string json = output_of({"-i", "fix", "--ruby", "-f", "json", "-S", "2"});
   const std::optional<RubyJson> read = ruby_json(json);
   ASSERT_TRUE(read) << json;
@@ -356,7 +373,7 @@ TEST_F(RubyText, TakenAwayLeavesTheTextWithout) {
           ruby.push_back("--ruby=" + form);
           const std::string with = output_of(ruby);
           EXPECT_NE(with, plain);
-          EXPECT_EQ(stripped(with, form), plain);
+          EXPECT_EQ(stripped(with, form, format == "html"), plain);
         }
       }
     }
@@ -391,12 +408,12 @@ TEST_F(RubyText, WrapsAndLaysOutTheTextAlone) {
           }
         }
         for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-          const std::size_t n = characters(lines[i]).size();
-          EXPECT_LE(n, 12u) << lines[i];
+          const std::size_t n = half_squares(lines[i]);
+          EXPECT_LE(n, 24u) << lines[i];
           const bool last = lines[i].empty() || lines[i + 1].empty() ||
                             lines[i + 1].starts_with("　") || lines[i].ends_with("。");
           if (!last) {
-            EXPECT_GE(n, 7u) << lines[i];
+            EXPECT_GE(n, 14u) << lines[i];
           }
         }
       }
@@ -423,11 +440,14 @@ TEST_F(RubyText, JsonHoldsThePiecesOfTheText) {
         std::string text;
         for (const Piece& piece : p) {
           text += piece.base;
-          // A reading stands on kanji alone, and every kanji of the fixture has one.
+          // A reading stands on kanji alone, and every kanji of the fixture has one, but in a
+          // word that -c cuts short.
+          const bool cut =
+              length[0] == "-c" && &p == &read->paragraphs.back() && &piece == &p.back();
           for (std::string_view c : characters(piece.base)) {
             ++chars;
             kanji += is_kanji(c) ? 1 : 0;
-            if (is_kanji(c)) {
+            if (is_kanji(c) && !cut) {
               EXPECT_NE(piece.reading, "") << piece.base;
             }
           }

@@ -1,6 +1,7 @@
 // The output formats of mojak-text.
 #include "mojak_text/formats.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -147,11 +148,73 @@ ManuscriptOptions Layout::sheet() const {
   return sheet;
 }
 
+namespace {
+
+// A ruby group written back in its form around its base.
+std::string with_ruby(RubyForm form, std::string_view base, std::string_view reading) {
+  const std::string b(base), r(reading);
+  switch (form) {
+    case RubyForm::html:
+      return "<ruby>" + b + "<rp>\xef\xbc\x88</rp><rt>" + r +  // （
+             "</rt><rp>\xef\xbc\x89</rp></ruby>";              // ）
+    case RubyForm::aozora:
+      return "\xef\xbd\x9c" + b + "\xe3\x80\x8a" + r + "\xe3\x80\x8b";  // ｜ 《 》
+    case RubyForm::paren:
+      return b + "\xef\xbc\x88" + r + "\xef\xbc\x89";  // （ ）
+    case RubyForm::none:
+      break;
+  }
+  return b;
+}
+
+// A manuscript line's text with the ruby of the groups whose base begins on it, written over
+// the part of the base that the line holds. The squares hold the text itself: HTML ruby gets
+// its & < > escaped again.
+std::string text_with_ruby(const ManuscriptLine& line, RubyForm form) {
+  const auto text_of = [form](std::string_view characters) {
+    std::string out;
+    for (const char c : characters) {
+      const std::string_view escape = form == RubyForm::html && c != '"'
+                                          ? html_escape(static_cast<unsigned char>(c))
+                                          : std::string_view();
+      if (escape.empty()) {
+        out += c;
+      } else {
+        out += escape;
+      }
+    }
+    return out;
+  };
+  std::string text;
+  const std::vector<ManuscriptSquare>& squares = line.squares;
+  for (std::size_t i = 0; i < squares.size();) {
+    const ManuscriptSquare& square = squares[i];
+    if (square.ruby.empty()) {
+      text += text_of(square.body + square.marks);
+      ++i;
+      continue;
+    }
+    const std::size_t end =
+        std::min(squares.size(), i + static_cast<std::size_t>(std::max(square.ruby_squares, 1)));
+    std::string base, marks;
+    for (; i < end; ++i) {
+      base += squares[i].body;
+      marks += squares[i].marks;  // a mark hung in the last square of the line
+    }
+    text += with_ruby(form, text_of(base), text_of(square.ruby)) + text_of(marks);
+  }
+  return text;
+}
+
+}  // namespace
+
 // Plain text is written a line at a time, a form feed before each sheet but the first; a
 // picture or a page needs every line before it can draw.
 void Layout::genko(std::string_view text) {
   ManuscriptOptions wanted = sheet();
-  wanted.squares = options_.format != Format::plain;  // plain text needs no squares
+  const bool ruby = options_.ruby.form != RubyForm::none;
+  // Plain text needs no squares, but to write the ruby of the groups its lines hold.
+  wanted.squares = options_.format != Format::plain || ruby;
   wanted.ruby = options_.ruby.form;
   std::vector<ManuscriptLine> lines = manuscript(text, wanted);
   if (options_.format != Format::plain) {
@@ -161,7 +224,7 @@ void Layout::genko(std::string_view text) {
   const auto rows = static_cast<std::uint64_t>(options_.sheet.rows);
   for (const ManuscriptLine& line : lines) {
     if (lines_written_ != 0 && lines_written_ % rows == 0) writer_.put("\f");
-    writer_.put(line.text);
+    writer_.put(ruby ? text_with_ruby(line, options_.ruby.form) : line.text);
     writer_.put("\n");
     ++lines_written_;
   }
