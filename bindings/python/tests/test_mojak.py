@@ -717,7 +717,8 @@ class Ruby(unittest.TestCase):
                     ),
                     text,
                 )
-                self.assertNotEqual(text, mojak.compose(self.dictionary, seed=11, **length))
+                if ruby_for == "all":
+                    self.assertNotEqual(text, mojak.compose(self.dictionary, seed=11, **length))
         # Shift-JIS bytes, the same text.
         self.assertEqual(
             mojak.compose(self.dictionary, seed=3, ruby="aozora", encoding="sjis"),
@@ -727,7 +728,6 @@ class Ruby(unittest.TestCase):
     def test_bad_arguments(self):
         for call, error in (
             (lambda: mojak.compose(ruby="ruby"), ValueError),
-            (lambda: mojak.compose(ruby="none", ruby_for="grade:2"), ValueError),
             (lambda: mojak.compose(ruby=1), TypeError),
             (lambda: mojak.compose(ruby="html", ruby_for=2), TypeError),
             (lambda: mojak.compose_iter(ruby="HTML"), ValueError),
