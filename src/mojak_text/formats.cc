@@ -319,13 +319,20 @@ void Layout::json_words(std::string_view html) {
     if (open == std::string_view::npos) break;
     const std::size_t base = open + kOpen.size();
     const std::size_t base_end = html.find(kBaseEnd, base);
-    const std::size_t reading = html.find(kReading, base_end) + kReading.size();
+    const std::size_t reading = html.find(kReading, base_end);
     const std::size_t reading_end = html.find(kReadingEnd, reading);
-    piece(html.substr(base, base_end - base), html.substr(reading, reading_end - reading));
-    at = html.find(kClose, reading_end) + kClose.size();
+    const std::size_t close = html.find(kClose, reading_end);
+    if (close == std::string_view::npos) {  // never so from the library: kept as text
+      piece(html.substr(open), {});
+      break;
+    }
+    piece(html.substr(base, base_end - base),
+          html.substr(reading + kReading.size(), reading_end - reading - kReading.size()));
+    at = close + kClose.size();
   }
   writer_.put("]");
-  ManuscriptOptions counted;
+  ManuscriptOptions counted;  // counting only: the sheet's size does not matter
+  counted.squares = false;
   counted.ruby = RubyForm::html;
   const SheetCount count = count_sheets(html, counted);
   characters_ += count.characters;
