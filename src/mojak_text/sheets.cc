@@ -1,6 +1,7 @@
 // Manuscript sheets as a picture and as printed pages, and a page of vertical writing.
 #include "mojak_text/sheets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -127,9 +128,12 @@ void put_sheet(std::string& out, const std::vector<ManuscriptLine>& lines, std::
                escaped(square.body) + "</text>";
       }
       if (!square.ruby.empty()) {
-        // A reading, small in the strip right of the squares of its kanji, beside their middle.
+        // A reading, small in the strip right of the squares of its kanji, beside their middle;
+        // of a base that runs on to the next line, beside the part on this one.
+        const auto here = std::min<std::size_t>(static_cast<std::size_t>(square.ruby_squares),
+                                                line.squares.size() - s);
         std::snprintf(at, sizeof at, "%g\" y=\"%g", g.square_left(row) + kSquare + kStrip / 2.0,
-                      top_y + square.ruby_squares * kSquare / 2.0);
+                      top_y + static_cast<double>(here) * kSquare / 2.0);
         out +=
             std::string("<text class=\"v r\" x=\"") + at + "\">" + escaped(square.ruby) + "</text>";
       }
