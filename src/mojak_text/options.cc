@@ -183,10 +183,10 @@ Request read_options(int argc, char** argv) {
   bool check = false;
   bool count = false;
   bool paper_given = false;
-  bool ruby = false;                  // --ruby given, with or without its form
-  bool ruby_form_named = false;       // and with it
+  bool ruby = false;             // --ruby given, with or without its form
+  bool ruby_form_named = false;  // and with it
   RubyForm named_form = RubyForm::none;
-  bool ruby_for = false;              // --ruby-for given
+  bool ruby_for = false;     // --ruby-for given
   std::uint64_t sheets = 0;  // --sheets N, turned into lines once the sheet's size is known
   int composing = 0;         // the first option given that only composing takes, if any
   int not_counting = 0;      // the first of those but --format
