@@ -76,6 +76,7 @@ std::string fixed_dictionary(const std::string& noun) {
 const char kFixedReadings[] =
     "0\t東京都《とうきょうと》\n"
     "0\tR&D\t部《ぶ》\n"
+    "0\t々《とき》\n"  // a word of 々 alone, which level all still puts ruby on
     "1\tは\n"
     "3\t本《ほん》\tを\t読む《よむ》\n"
     "3+\t本《ほん》\tを\t読み《よみ》\t、\n";
@@ -93,6 +94,8 @@ TEST(RubyCompose, EachFormWritesTheWordsWorkedOutByHand) {
   EXPECT_EQ(fixed("東京都", Length::paragraphs(2), RubyForm::aozora),
             "｜東京都《とうきょうと》は｜本《ほん》を｜読《よ》み、｜本《ほん》を｜読《よ》む。\n\n"
             "｜東京都《とうきょうと》は｜本《ほん》を｜読《よ》み、｜本《ほん》を｜読《よ》む。");
+  EXPECT_EQ(fixed("々", Length::sentences(1), RubyForm::paren),
+            "々（とき）は本（ほん）を読（よ）み、本（ほん）を読（よ）む。");
   EXPECT_EQ(fixed("東京都", Length::sentences(1), RubyForm::paren),
             "東京都（とうきょうと）は本（ほん）を読（よ）み、本（ほん）を読（よ）む。");
   // The html form escapes the text's own & < >.
@@ -155,6 +158,16 @@ TEST(RubyCompose, RefusesWhatItCannotDo) {
   RubyOptions out_of_range{RubyForm::html, {RubyLevel::Kind::grade, 7}};
   EXPECT_THROW(compose(given, Length::paragraphs(1), 1, Encoding::utf8, out_of_range), Error);
   EXPECT_THROW(Paragraphs(given, Length::chars(0), 1, Encoding::utf8, {RubyForm::html, {}}), Error);
+  // A build without the kanji tables has no level but all.
+  if (!kanji_levels_built()) {
+    try {
+      compose(given, Length::paragraphs(1), 1, Encoding::utf8,
+              RubyOptions{RubyForm::html, RubyLevel::parse("joyo")});
+      ADD_FAILURE() << "composed with joyo and no tables";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.code(), Error::Code::not_available);
+    }
+  }
 }
 
 // --- The ruby taken away, by rules of this test's own ---------------------------------------

@@ -123,7 +123,9 @@ int grade_of(char32_t c) {
 
 bool level_picks(std::string_view surface, const RubyLevel& level) {
   for (char32_t c : code_points(surface)) {
-    if (!is_kanji(c) || c == 0x3005) continue;
+    if (!is_kanji(c)) continue;
+    if (level.kind == RubyLevel::Kind::all) return true;
+    if (c == 0x3005) continue;  // 々 is as far above a level as the kanji it repeats
     switch (level.kind) {
       case RubyLevel::Kind::all:
         return true;

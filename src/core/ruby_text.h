@@ -36,8 +36,8 @@ std::vector<RubyPart> place_ruby(std::string_view surface, std::string_view read
 bool joyo_character(char32_t c);
 int grade_of(char32_t c);
 
-/// Whether \a level puts ruby on a word with this surface: any kanji above the level (々 takes
-/// no part: it repeats a kanji the word holds).
+/// Whether \a level puts ruby on a word with this surface: at level all any kanji, 々 too;
+/// else any kanji above the level (々 takes no part there: it repeats a kanji the word holds).
 bool level_picks(std::string_view surface, const RubyLevel& level);
 
 /// Error not_available when \a level needs the kanji tables and this build has none.
