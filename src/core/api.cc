@@ -15,6 +15,7 @@
 #include "core/loader.h"
 #include "core/out_of_memory.h"
 #include "core/prepared_access.h"
+#include "core/ruby_text.h"
 #include "mojak/mojak.h"
 
 namespace mojak {
@@ -419,6 +420,7 @@ struct ParagraphsState {
 
   std::string_view next() {
     if (left == 0) return {};
+    if (ruby) return next_with_ruby();
     text.clear();
     switch (unit) {
       case Length::Unit::paragraphs: {
@@ -486,7 +488,55 @@ struct ParagraphsState {
     }
   }
 
+  // Composing with ruby: from the texts written with it, which are in the encoding already
+  // and count their base characters.
+  std::string_view next_with_ruby() {
+    const core::PhraseTexts& texts = ruby->texts;
+    text.clear();
+    switch (unit) {
+      case Length::Unit::paragraphs: {
+        core::BufferSink sink{text, texts};
+        state.paragraph(sink);
+        --left;
+        return text.view();
+      }
+      case Length::Unit::sentences: {
+        CountdownSink sink{text, texts, left};
+        state.paragraph(sink);
+        return text.view();
+      }
+      case Length::Unit::chars:
+        break;
+    }
+    const core::Settings& s = state.composition.settings;
+    constexpr int kEmptyParagraphLimit = 1000;
+    for (int empty = 0;;) {
+      text.clear();
+      ids.clear();
+      CountingSink sink{text, texts, ids};
+      state.paragraph(sink);
+      const std::uint64_t count = sink.characters();
+      if (count == 0) {
+        if (++empty == kEmptyParagraphLimit)
+          throw Error(Error::Code::empty_text, "the dictionary composes no characters");
+        continue;
+      }
+      if (count < left) {
+        left -= count;
+        return text.view();
+      }
+      // The last paragraph is cut by its base's Shift-JIS characters, and the words it keeps
+      // whole are written with their ruby.
+      std::string shift_jis;
+      for (std::uint32_t id : ids) shift_jis += state.composition.texts.text(id);
+      converted = ruby->written_cut(ids, core::cut_text(shift_jis, left, s.kt, s.tt));
+      left = 0;
+      return converted;
+    }
+  }
+
   ComposerState state;
+  std::unique_ptr<const core::RubyTexts> ruby;  // null without ruby
   Length::Unit unit;
   std::uint64_t left;  // paragraphs, sentences or characters still to compose
   Encoding encoding;
@@ -529,10 +579,16 @@ Paragraphs::Paragraphs(Dictionary dictionary, Length length, std::uint32_t seed,
                        const RubyOptions& ruby)
     : Paragraphs(std::move(dictionary), length, seed, encoding) {
   if (ruby.form == RubyForm::none) return;
-  if (!state_->state.dictionary.readings())
+  const Readings* readings = state_->state.dictionary.readings();
+  if (!readings)
     throw Error(Error::Code::not_available,
                 "the dictionary has no readings: ruby needs readings worked out by MeCab");
-  throw Error(Error::Code::not_available, "composing with ruby is not built yet");
+  core::check_level(ruby.level);
+  const core::PreparedDictionary& prepared = data_of(state_->state.dictionary).prepared;
+  state_->ruby = core::out_of_memory_as_error([&] {
+    return std::make_unique<const core::RubyTexts>(
+        core::ruby_texts(prepared.texts, prepared.dictionary, *readings, ruby, encoding));
+  });
 }
 
 void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
