@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/kana.h"
 #include "mojak/mojak.h"
 
 namespace mojak {
@@ -125,6 +126,97 @@ TEST(Analyzer, MissingPartsSayWhatToInstall) {
     EXPECT_TRUE(message.find("libmecab.so.2") != std::string::npos ||
                 message.find("/nonexistent/ipadic-utf8") != std::string::npos)
         << message;
+  }
+}
+
+// A word as the table form writes it: surface《reading》.
+std::string written(const std::vector<Word>& words) {
+  std::string out;
+  for (const Word& w : words) {
+    out += "[" + w.surface;
+    if (!w.reading.empty()) out += "《" + w.reading + "》";
+    out += "]";
+  }
+  return out;
+}
+
+TEST(ReadPhrases, ReadsEachTextInItsSectionsContext) {
+  std::string why;
+  if (!machine_analyzer(&why)) GTEST_SKIP() << why;
+  const Dictionary dictionary = Dictionary::parse(
+      "白鳥\n東京都\n白い 猫\n彁\n猫《ねこ》\n@\n"
+      "たちは\n@\n夕方から\n@\n太鼓を叩く\n@\nと向き合う\n@\nので、\n@\nに違いない\n@\n",
+      {"readings.mj1", DictionaryEncoding::utf8});
+  const Readings readings = read_phrases(dictionary);
+  // Worked out with `mecab -d /var/lib/mecab/dic/ipadic-utf8` on each text in its sentence.
+  const struct {
+    int section;
+    bool joined;
+    std::string text, words;
+  } cases[] = {
+      // Alone, IPADIC takes 白鳥 for a family name (しらとり); as a subject it is the bird.
+      {0, false, "白鳥", "[白鳥《はくちょう》]"},
+      // A suffix reads as one word with its noun.
+      {0, false, "東京都", "[東京都《とうきょうと》]"},
+      {0, false, "白い 猫", "[白い《しろい》][ ][猫《ねこ》]"},
+      // A kanji that IPADIC does not know: no reading.
+      {0, false, "彁", "[彁]"},
+      {1, false, "たちは", "[たち][は]"},
+      {2, false, "夕方から", "[夕方《ゆうがた》][から]"},
+      {3, false, "太鼓を叩く", "[太鼓《たいこ》][を][叩く《たたく》]"},
+      // Read alone, the joined form takes 叩き for はたき: it keeps the plain form's reading.
+      {3, true, "太鼓を叩き、", "[太鼓《たいこ》][を][叩き《たたき》][、]"},
+      {4, false, "と向き合う", "[と][向き合う《むきあう》]"},
+      {4, true, "と向き合い、", "[と][向き合い《むきあい》][、]"},
+      {5, false, "ので、", "[ので][、]"},
+      {6, false, "に違いない", "[に][違い《ちがい》][ない]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<Word>* words = readings.find(c.section, c.joined, c.text);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(written(*words), c.words);
+  }
+  // A text that the table form cannot hold is left out, and nothing else is read.
+  EXPECT_EQ(readings.find(0, false, "猫《ねこ》"), nullptr);
+  EXPECT_EQ(readings.size(), std::size(cases));
+}
+
+TEST(ReadPhrases, SaysWhatToInstall) {
+  const Dictionary dictionary = Dictionary::parse("猫\n@\n@\n@\n@\n@\n@\n@\n");
+  AnalysisOptions options;
+  options.mecab_dictionary = "/nonexistent/ipadic-utf8";
+  try {
+    (void)read_phrases(dictionary, options);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), Error::Code::not_available);
+    if (analysis_built()) {
+      EXPECT_NE(std::string(e.what()).find("mecab-ipadic-utf8"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Kana, KatakanaInHiraganaAndKanjiFound) {
+  const struct {
+    std::string text, hiragana;
+    bool kanji;
+  } cases[] = {
+      {"ハムスター", "はむすたー", false},  // the long vowel mark stays
+      {"ヴァイオリン", "ゔぁいおりん", false},
+      {"ヵヶヽヾ", "ゕゖゝゞ", false},
+      {"ヷ", "ヷ", false},  // no hiragana form
+      {"ｶﾀ", "ｶﾀ", false},  // half-width kana stay as they are
+      {"人々", "人々", true},
+      {"〆切", "〆切", true},
+      {"𠮟る", "𠮟る", true},       // beyond the Basic Multilingual Plane
+      {"ab\xff", "ab\xff", false},  // bytes that are not UTF-8 are kept
+      {"", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(analysis::to_hiragana(c.text), c.hiragana);
+    EXPECT_EQ(analysis::has_kanji(c.text), c.kanji);
   }
 }
 

@@ -5,6 +5,7 @@
 // Status: 0 written; 1 an error; 2 a usage error; 69 MeCab or its dictionary is not available
 // here (the table is not written).
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -51,8 +52,9 @@ int main(int argc, char** argv) {
     const mojak::Readings readings = mojak::analysis::readings_of(
         mojak::analysis::read_dictionary(mojak::core::prepared_of(dictionary), analyzer, &r));
     std::ofstream out(table_path, std::ios::binary);
-    out << "# The readings of " << dictionary_path << " (MeCab, " << options.mecab_dictionary
-        << ")\n"
+    // The file's name only: the same dictionary gives the same table wherever it lies.
+    out << "# The readings of " << std::filesystem::path(dictionary_path).filename().string()
+        << " (MeCab, " << options.mecab_dictionary << ")\n"
         << readings.table();
     out.close();
     if (!out) {

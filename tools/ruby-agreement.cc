@@ -1,6 +1,7 @@
-// How far the readings of composed text agree with a second analyser dictionary (UniDic): a
-// ruby word agrees when its reading, followed by the kana that follow it in the sentence,
-// stands in UniDic's reading of the whole sentence (both in hiragana).
+// How far the ruby of composed text agrees with a second analyser dictionary (UniDic): the text
+// is composed with ruby in the aozora form (｜漢字《かんじ》), and a ruby group agrees when its
+// reading, followed by the kana that follow its base in the sentence, stands in UniDic's reading
+// of the whole sentence (both in hiragana).
 // Usage: ruby-agreement DICT [--paragraphs N] [--seed S] [--minimum PERCENT] [--list]
 //                            [--unidic FOLDER]
 // Prints the figures (and with --list each disagreement). Status: 0 at or above the minimum;
@@ -13,17 +14,13 @@
 #include <vector>
 
 #include "analysis/kana.h"
-#include "analysis/phrase_reader.h"
 #include "analysis/tagger.h"
-#include "core/composer.h"
 #include "core/encoding.h"
-#include "core/prepared_access.h"
 #include "mojak/analysis.h"
 #include "mojak/mojak.h"
 
 namespace {
 
-using mojak::Word;
 namespace core = mojak::core;
 namespace analysis = mojak::analysis;
 
@@ -37,65 +34,50 @@ int usage() {
   return 2;
 }
 
-// A ruby word of a sentence: where its surface ends there, and its reading.
-struct RubyWord {
-  std::string surface;
+// A ruby group of a sentence: its base, its reading, and where its base ends in the text.
+struct RubyGroup {
+  std::string base;
   std::string reading;
-  std::size_t begin = 0;
   std::size_t end = 0;
 };
 
 struct Sentence {
-  std::string text;
-  std::vector<RubyWord> ruby;
+  std::string text;  // without the markup
+  std::vector<RubyGroup> ruby;
 };
 
-// Collects the composed sentences, each phrase's words taken from the readings by the text's
-// section and form.
-struct SentenceSink {
-  const core::PreparedDictionary& prepared;
-  const mojak::Readings& readings;
-  std::vector<Sentence>& sentences;
-  std::size_t& texts_without_readings;
+// The sentences of a paragraph in the aozora form: each ends after \a full_stop.
+void add_sentences(std::string_view paragraph, std::string_view full_stop,
+                   std::vector<Sentence>& sentences) {
+  constexpr std::string_view kOpen = "｜", kReadingOpen = "《", kReadingClose = "》";
   Sentence current;
-
-  int section_of(int item) const {
-    const core::Dictionary& d = prepared.dictionary;
-    for (int s = 0; s < core::kCategoryCount; ++s) {
-      if (item >= d.category_first[s] && item < d.category_first[s] + d.category_size[s]) return s;
-    }
-    return -1;
-  }
-  void phrase(std::uint32_t id) {
-    const core::PhraseTexts& texts = prepared.texts;
-    const std::string text = core::shift_jis_to_utf8(texts.text(id));
-    const auto items = static_cast<std::uint32_t>(prepared.dictionary.item_count);
-    int section = -1;
-    bool joined = false;
-    if (id < items) {
-      section = section_of(static_cast<int>(id));
-    } else if (id > items && id < texts.full_stop()) {
-      section = section_of(static_cast<int>(id - items - 1));
-      joined = true;
-    }
-    const std::vector<Word>* words = section >= 0 ? readings.find(section, joined, text) : nullptr;
-    if (section >= 0 && !words && !text.empty()) ++texts_without_readings;
-    if (words) {
-      std::size_t at = current.text.size();
-      for (const Word& w : *words) {
-        if (!w.reading.empty())
-          current.ruby.push_back({w.surface, w.reading, at, at + w.surface.size()});
-        at += w.surface.size();
+  while (!paragraph.empty()) {
+    if (paragraph.substr(0, kOpen.size()) == kOpen) {
+      const std::size_t reading = paragraph.find(kReadingOpen);
+      const std::size_t close = paragraph.find(kReadingClose, reading);
+      if (reading != std::string_view::npos && close != std::string_view::npos) {
+        RubyGroup g;
+        g.base = paragraph.substr(kOpen.size(), reading - kOpen.size());
+        g.reading =
+            paragraph.substr(reading + kReadingOpen.size(), close - reading - kReadingOpen.size());
+        current.text += g.base;
+        g.end = current.text.size();
+        current.ruby.push_back(std::move(g));
+        paragraph.remove_prefix(close + kReadingClose.size());
+        continue;
       }
     }
-    current.text += text;
+    current.text += paragraph[0];
+    paragraph.remove_prefix(1);
+    if (!full_stop.empty() && current.text.size() >= full_stop.size() &&
+        current.text.compare(current.text.size() - full_stop.size(), full_stop.size(), full_stop) ==
+            0) {
+      sentences.push_back(std::move(current));
+      current = {};
+    }
   }
-  bool end_sentence(bool) {
-    sentences.push_back(std::move(current));
-    current = {};
-    return true;
-  }
-};
+  if (!current.text.empty()) sentences.push_back(std::move(current));
+}
 
 bool is_kana(char32_t c) {
   return (c >= U'ぁ' && c <= U'ゖ') || (c >= U'ァ' && c <= U'ヺ') || c == U'ー' || c == U'ゝ' ||
@@ -142,15 +124,16 @@ int main(int argc, char** argv) {
   if (dictionary_path.empty() || paragraphs < 1) return usage();
   try {
     const mojak::Dictionary dictionary = mojak::Dictionary::load(dictionary_path);
-    const core::PreparedDictionary& prepared = core::prepared_of(dictionary);
-    const mojak::Readings readings = mojak::read_phrases(dictionary);
+    const mojak::Dictionary with_ruby = dictionary.with_readings(mojak::read_phrases(dictionary));
     const analysis::Tagger second(unidic);
 
     std::vector<Sentence> sentences;
-    std::size_t texts_without_readings = 0;
-    core::Composition composition(prepared, seed);
-    SentenceSink sink{prepared, readings, sentences, texts_without_readings, {}};
-    for (long p = 0; p < paragraphs; ++p) core::compose_paragraph(composition, sink);
+    mojak::RubyOptions ruby;
+    ruby.form = mojak::RubyForm::aozora;
+    const std::string full_stop = dictionary.full_stop();
+    mojak::compose(with_ruby, mojak::Length::paragraphs(static_cast<std::uint64_t>(paragraphs)),
+                   seed, mojak::Encoding::utf8, ruby,
+                   [&](std::string_view p) { add_sentences(p, full_stop, sentences); });
 
     std::size_t words = 0, agreeing = 0;
     for (const Sentence& s : sentences) {
@@ -161,24 +144,22 @@ int main(int argc, char** argv) {
                               m.fields[kUnidicKana] != "*";
         read += analysis::to_hiragana(has_kana ? m.fields[kUnidicKana] : m.surface);
       }
-      for (const RubyWord& w : s.ruby) {
+      for (const RubyGroup& w : s.ruby) {
         ++words;
         const std::string key = w.reading + analysis::to_hiragana(kana_from(s.text, w.end));
         if (read.find(key) != std::string::npos) {
           ++agreeing;
         } else if (list) {
-          std::cout << w.surface << "《" << w.reading << "》 " << key << " | UniDic " << read
-                    << " | " << s.text << "\n";
+          std::cout << w.base << "《" << w.reading << "》 " << key << " | UniDic " << read << " | "
+                    << s.text << "\n";
         }
       }
     }
     const double percent =
         words ? 100.0 * static_cast<double>(agreeing) / static_cast<double>(words) : 100.0;
     std::cout << dictionary_path << ": " << paragraphs << " paragraphs (seed " << seed << "), "
-              << sentences.size() << " sentences, " << words << " ruby words, " << agreeing
+              << sentences.size() << " sentences, " << words << " ruby groups, " << agreeing
               << " agree with UniDic: " << percent << "%";
-    if (texts_without_readings)
-      std::cout << "; " << texts_without_readings << " texts without readings";
     std::cout << "\n";
     if (percent < static_cast<double>(minimum)) {
       std::cout << "below " << minimum << "%\n";
