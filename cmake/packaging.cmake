@@ -117,6 +117,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_MOJAK_PACKAGE_NAME mojak)
 set(CPACK_DEBIAN_MOJAK_PACKAGE_SECTION text)
+# Readings (ruby) open MeCab at run time: without it, the rest of the programs works.
+set(CPACK_DEBIAN_MOJAK_PACKAGE_RECOMMENDS "libmecab2, mecab-ipadic-utf8")
 set(CPACK_DEBIAN_MOJAK_DESCRIPTION "random Japanese sentences that look grammatical
 mojak composes an endless stream of random Japanese sentences from a
 phrase dictionary: clauses chained by conjunctive phrases or by the

@@ -153,6 +153,15 @@ TEST_F(Completion, MojakTextOffersTheValuesOfTheOptionItReads) {
       case text::kPaper:
         for (const text::PaperName& p : text::kPaperNames) values.insert(std::string(p.name));
         return values;
+      case text::kRuby:
+        for (const std::string_view form : text::kRubyFormNames) values.insert(std::string(form));
+        return values;
+      case text::kRubyFor:
+        for (const std::string_view level : text::kRubyLevelNames)
+          values.insert(std::string(level));
+        return values;
+      case text::kMecabOption:
+        return Offered{"sub"};
     }
     return values;
   };

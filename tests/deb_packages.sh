@@ -62,6 +62,10 @@ done
 depends=$(dpkg-deb -f "$mojak_deb" Depends)
 [[ $depends == *"libc6 (>= "* && $depends == *"libstdc++6 (>= "* ]] ||
   fail "mojak depends on: $depends"
+# MeCab is opened at run time: recommended, never a dependency.
+[[ $depends != *mecab* ]] || fail "mojak depends on MeCab: $depends"
+recommends=$(dpkg-deb -f "$mojak_deb" Recommends)
+[[ $recommends == "libmecab2, mecab-ipadic-utf8" ]] || fail "mojak recommends: $recommends"
 if [[ -n $python_deb ]]; then
   depends=$(dpkg-deb -f "$python_deb" Depends)
   [[ $depends == *"mojak (= $version-1)"* && $depends == *"python3 (>= "* ]] ||

@@ -137,7 +137,8 @@ TEST_F(GenkoText, CountsATextInSheets) {
   const std::string typed = "あいうえおかきくけこさしすせそたちつてとなにぬねの\nはひふ\n";
   put_file("utf8.txt", typed);
   put_file("sjis.txt", testing::sjis(typed));
-  const std::string counted = "characters: 28\nlines: 3\nsheets: 1\nsquares left: 156\n";
+  const std::string counted =
+      "characters: 28\nlines: 3\nsheets: 1\nsquares left: 156\nkanji: 0 (0.0%)\n";
   EXPECT_EQ(output_of({"--count-sheets=20x10", "utf8.txt"}), counted);
   EXPECT_EQ(output_of({"--count-sheets=20x10", "sjis.txt"}), counted);
   ProgramSetup piped;
@@ -145,10 +146,22 @@ TEST_F(GenkoText, CountsATextInSheets) {
   piped.answers = {{"", testing::sjis(typed)}};
   EXPECT_EQ(output_of({"--count-sheets=20x10"}, piped), counted);
   EXPECT_EQ(output_of({"--count-sheets=20x10", "-f", "json", "utf8.txt"}),
-            "{\"characters\": 28, \"lines\": 3, \"sheets\": 1, \"squares left\": 156}\n");
+            "{\"characters\": 28, \"lines\": 3, \"sheets\": 1, \"squares left\": 156, "
+            "\"kanji\": 0, \"kanji share\": 0.000}\n");
   // On the default sheet: 400 squares.
   EXPECT_EQ(output_of({"--count-sheets", "utf8.txt"}),
-            "characters: 28\nlines: 3\nsheets: 1\nsquares left: 356\n");
+            "characters: 28\nlines: 3\nsheets: 1\nsquares left: 356\nkanji: 0 (0.0%)\n");
+  // The share of kanji, to a tenth of a percent (a thousandth in JSON): 3 of 9, 1 of 6, 2 of 3.
+  put_file("kanji.txt", "\xef\xbb\xbf春はあけぼの\n山と川\n");  // UTF-8 by its mark
+  EXPECT_EQ(output_of({"--count-sheets", "kanji.txt"}),
+            "characters: 9\nlines: 2\nsheets: 1\nsquares left: 376\nkanji: 3 (33.3%)\n");
+  put_file("one.txt", "\xef\xbb\xbf春はあけぼの\n");
+  EXPECT_EQ(output_of({"--count-sheets", "-f", "json", "one.txt"}),
+            "{\"characters\": 6, \"lines\": 1, \"sheets\": 1, \"squares left\": 393, "
+            "\"kanji\": 1, \"kanji share\": 0.167}\n");
+  put_file("two.txt", "\xef\xbb\xbf山と川\n");
+  EXPECT_EQ(output_of({"--count-sheets", "two.txt"}),
+            "characters: 3\nlines: 1\nsheets: 1\nsquares left: 396\nkanji: 2 (66.7%)\n");
   const Finished missing = text({"--count-sheets", "none.txt"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "mojak-text: cannot read none.txt: No such file or directory\n");

@@ -20,6 +20,7 @@ check core 'core|mojak'
 check platform 'platform|core'
 check console 'console|platform|core|mojak'
 check mojak_text 'mojak_text|mojak'
+check analysis 'analysis|core|mojak'
 # Each program and the platform layer keep their code in a namespace of their own, so that
 # mojak, the library's namespace, holds nothing of theirs.
 check_namespace() {

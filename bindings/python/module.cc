@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "mojak/analysis.h"
 #include "mojak/mojak.h"
 #include "mojak/mojak_c.h"
 #include "mojak_text/options.h"
@@ -145,15 +146,22 @@ class TextBuilder {
   SignalWatch watch_;
 };
 
+/// The ruby of compose() and compose_iter(): the form, and the level by its name.
+mojak::RubyOptions ruby_options(mojak::RubyForm form, const std::string& level) {
+  return {form, mojak::RubyLevel::parse(level)};
+}
+
 py::object compose(const mojak::Dictionary& dictionary, const std::string& unit,
-                   std::uint64_t count, std::uint32_t seed, mojak::Encoding encoding) {
+                   std::uint64_t count, std::uint32_t seed, mojak::Encoding encoding,
+                   mojak::RubyForm form, const std::string& level) {
+  const mojak::RubyOptions ruby = ruby_options(form, level);
   TextBuilder text(encoding);
   bool interrupted = false;
   {
     // Other Python threads run meanwhile.
     const py::gil_scoped_release unlocked;
     try {
-      mojak::compose(dictionary, length_of(unit, count), seed, encoding,
+      mojak::compose(dictionary, length_of(unit, count), seed, encoding, ruby,
                      [&text](std::string_view paragraph) { text.add(paragraph); });
     } catch (const Interrupted&) {
       interrupted = true;
@@ -171,9 +179,9 @@ py::object compose(const mojak::Dictionary& dictionary, const std::string& unit,
 class ParagraphStream {
  public:
   ParagraphStream(mojak::Dictionary dictionary, mojak::Length length, std::uint32_t seed,
-                  mojak::Encoding encoding)
+                  mojak::Encoding encoding, const mojak::RubyOptions& ruby)
       : encoding_(encoding),
-        paragraphs_(std::in_place, std::move(dictionary), length, seed, encoding) {}
+        paragraphs_(std::in_place, std::move(dictionary), length, seed, encoding, ruby) {}
 
   /// The next paragraph; py::stop_iteration after the last one, or once closed.
   py::object next() {
@@ -255,7 +263,8 @@ py::tuple sheet_count(const py::object& text, int columns, int rows) {
     const py::gil_scoped_release unlocked;
     count = mojak::count_sheets(bytes, {columns, rows, encoding});
   }
-  return py::make_tuple(count.characters, count.lines, count.sheets, count.squares_left);
+  return py::make_tuple(count.characters, count.lines, count.sheets, count.squares_left,
+                        count.kanji);
 }
 
 }  // namespace
@@ -358,7 +367,7 @@ PYBIND11_MODULE(_mojak, module) {
            [](mojak::Composer& c, mojak::Encoding e) { return text_object(c.paragraph(e), e); });
 
   module.def("compose", &compose, py::arg("dictionary"), py::arg("unit"), py::arg("count"),
-             py::arg("seed"), py::arg("encoding"));
+             py::arg("seed"), py::arg("encoding"), py::arg("ruby"), py::arg("ruby_for"));
 
   py::class_<ParagraphStream>(module, "Paragraphs", "The paragraphs of a text, as composed.")
       .def("__iter__", [](py::object self) { return self; })
@@ -368,12 +377,35 @@ PYBIND11_MODULE(_mojak, module) {
   module.def(
       "compose_iter",
       [](const mojak::Dictionary& dictionary, const std::string& unit, std::uint64_t count,
-         std::uint32_t seed, mojak::Encoding encoding) {
-        return std::make_unique<ParagraphStream>(dictionary, length_of(unit, count), seed,
-                                                 encoding);
+         std::uint32_t seed, mojak::Encoding encoding, mojak::RubyForm form,
+         const std::string& level) {
+        return std::make_unique<ParagraphStream>(dictionary, length_of(unit, count), seed, encoding,
+                                                 ruby_options(form, level));
       },
       py::arg("dictionary"), py::arg("unit"), py::arg("count"), py::arg("seed"),
-      py::arg("encoding"));
+      py::arg("encoding"), py::arg("ruby"), py::arg("ruby_for"));
+
+  // Ruby: the forms by the names that mojak-text --ruby takes, and the dictionary with the
+  // readings of its phrases, which MeCab works out (a while, without the lock).
+  py::enum_<mojak::RubyForm>(module, "RubyForm")
+      .value("none", mojak::RubyForm::none)
+      .value("html", mojak::RubyForm::html)
+      .value("aozora", mojak::RubyForm::aozora)
+      .value("paren", mojak::RubyForm::paren);
+  py::dict ruby_forms;
+  for (const std::string_view name : mojak::text::kRubyFormNames)
+    ruby_forms[py::str(name.data(), name.size())] = mojak::ruby_form(name);
+  module.attr("RUBY_FORM_NAMES") = ruby_forms;
+  module.def(
+      "ruby_level", [](const std::string& level) { mojak::RubyLevel::parse(level); },
+      py::arg("level"), "Raises Error (invalid_argument) unless level names a ruby level.");
+  module.def(
+      "with_readings",
+      [](const mojak::Dictionary& dictionary) {
+        const py::gil_scoped_release unlocked;
+        return dictionary.with_readings(mojak::read_phrases(dictionary));
+      },
+      py::arg("dictionary"));
 
   module.def(
       "wrap",

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "mojak/analysis.h"
+
 namespace mojak::text {
 
 namespace {
@@ -154,6 +156,9 @@ bool composing_only(int value) {
     case kLines:
     case kVertical:
     case kPaper:
+    case kRuby:
+    case kRubyFor:
+    case kMecabOption:
       return true;
     default:
       return false;
@@ -178,6 +183,10 @@ Request read_options(int argc, char** argv) {
   bool check = false;
   bool count = false;
   bool paper_given = false;
+  bool ruby = false;             // --ruby given, with or without its form
+  bool ruby_form_named = false;  // and with it
+  RubyForm named_form = RubyForm::none;
+  bool ruby_for = false;     // --ruby-for given
   std::uint64_t sheets = 0;  // --sheets N, turned into lines once the sheet's size is known
   int composing = 0;         // the first option given that only composing takes, if any
   int not_counting = 0;      // the first of those but --format
@@ -291,6 +300,30 @@ Request read_options(int argc, char** argv) {
         paper_given = true;
         break;
       }
+      case kRuby:
+        ruby = true;
+        ruby_form_named = optarg != nullptr;
+        if (optarg == nullptr) break;
+        try {
+          named_form = mojak::ruby_form(optarg);
+        } catch (const Error&) {
+          return usage_error("unknown ruby form '" + std::string(optarg) + "'");
+        }
+        break;
+      case kRubyFor:
+        try {
+          o.ruby.level = RubyLevel::parse(optarg);
+        } catch (const Error&) {
+          return usage_error("invalid value '" + std::string(optarg) +
+                             "' for --ruby-for (all, joyo, or grade:N for a school grade N from "
+                             "1 to 6)");
+        }
+        ruby_for = true;
+        break;
+      case kMecabOption:
+        if (*optarg == '\0') return usage_error("empty folder name for --mecab-dictionary");
+        o.mecab_dictionary = optarg;
+        break;
       case 'f': {
         const auto f = format_named(optarg);
         if (!f) return usage_error("unknown format '" + std::string(optarg) + "'");
@@ -319,6 +352,14 @@ Request read_options(int argc, char** argv) {
     return request;
   }
   if (o.verbose) return usage_error("--verbose needs --check");
+  if (ruby_for && !ruby) return usage_error("--ruby-for needs --ruby");
+  if (!o.mecab_dictionary.empty() && !ruby) return usage_error("--mecab-dictionary needs --ruby");
+  // --ruby alone writes the markup that the format shows: HTML's own in HTML, else the
+  // notation of Japanese e-texts, which reads as plain text.
+  if (ruby) {
+    const RubyForm shown = o.format == Format::html ? RubyForm::html : RubyForm::aozora;
+    o.ruby.form = ruby_form_named ? named_form : shown;
+  }
   if (!o.avoid_lists.empty()) return usage_error("--avoid needs --check");
   if (optind < argc) return usage_error("unexpected argument '" + std::string(argv[optind]) + "'");
   const int counted = length_options & 7;  // -p, -S, -c
@@ -404,6 +445,21 @@ std::string help_text() {
          "      --lines=N          write the text that fills exactly N manuscript lines\n"
          "      --vertical         with html, a page in vertical writing\n"
          "      --paper=PAPER      with html --genko, print on a4 (default) or b4\n"
+         "      --ruby[=FORM]      write each word's reading over its kanji (ruby), as\n"
+         "                           MeCab reads the phrases: FORM html (<ruby>\n"
+         "                           markup), aozora (｜漢字《かんじ》) or paren\n"
+         "                           (漢字（かんじ）); default: html with --format=html,\n"
+         "                           else aozora; with json, the text's pieces and their\n"
+         "                           readings\n"
+         "      --ruby-for=LEVEL   with --ruby, ruby only on the words that hold a kanji\n"
+         "                           beyond LEVEL: all (default: every word with a\n"
+         "                           kanji), joyo (one outside the 常用漢字) or\n"
+         "                           grade:N (one not taught by school grade N, 1 to 6)\n"
+         "      --mecab-dictionary=DIR\n"
+         "                         with --ruby, the MeCab dictionary that reads the\n"
+         "                           phrases (default: " +
+         std::string(kMecabDictionary) +
+         ")\n"
          "      --count-sheets[=COLSxROWS]\n"
          "                         count FILE (default: standard input; UTF-8 or\n"
          "                           Shift-JIS, one paragraph a line) in manuscript\n"
@@ -442,7 +498,8 @@ std::string help_text() {
          "Exit status: 0 on success, 1 when the dictionary cannot be loaded or the text\n"
          "cannot be written, 2 for a usage error. With --check: 0 when nothing but notes\n"
          "is reported, 1 when something is or a file or a word list cannot be read, 2 for\n"
-         "a usage error.\n";
+         "a usage error. --ruby in a mojak-text built without MeCab is a usage error;\n"
+         "MeCab or its dictionary missing when it runs, a failure.\n";
 }
 
 }  // namespace mojak::text

@@ -41,6 +41,8 @@ struct Options {
   bool vertical = false;                 // -f html --vertical: a page in vertical writing
   Paper paper = Paper::a4;               // -f html --genko: the paper printed on
   std::string count_file;                // --count-sheets: the file; empty: standard input
+  RubyOptions ruby;                      // --ruby, --ruby-for: the readings written, and where
+  std::string mecab_dictionary;          // --mecab-dictionary; empty: kMecabDictionary
 };
 
 /// The largest N that --paragraphs, --sentences, --chars and --width take.
@@ -61,7 +63,10 @@ enum LongOnly : int {
   kLines,
   kCountSheets,
   kVertical,
-  kPaper
+  kPaper,
+  kRuby,
+  kRubyFor,
+  kMecabOption
 };
 
 /// One option of the command line: its long name; its short letter, or its LongOnly value; and
@@ -74,7 +79,7 @@ struct OptionSpec {
   bool value_optional = false;  // the value, when given, follows a "=": --genko=20x10
 };
 
-inline constexpr std::array<OptionSpec, 24> kOptionTable{{
+inline constexpr std::array<OptionSpec, 27> kOptionTable{{
     {"dictionary", 'i', true},
     {"paragraphs", 'p', true},
     {"sentences", 'S', true},
@@ -99,6 +104,9 @@ inline constexpr std::array<OptionSpec, 24> kOptionTable{{
     {"count-sheets", kCountSheets, true, true},
     {"vertical", kVertical, false},
     {"paper", kPaper, true},
+    {"ruby", kRuby, true, true},
+    {"ruby-for", kRubyFor, true},
+    {"mecab-dictionary", kMecabOption, true},
 }};
 
 /// The names that --encoding takes, regardless of case, and the encoding each means;
@@ -140,6 +148,13 @@ inline constexpr std::array<PaperName, 2> kPaperNames{{
     {"a4", Paper::a4, 297, 210},
     {"b4", Paper::b4, 364, 257},
 }};
+
+/// The forms that --ruby takes, as the library names them (mojak::ruby_form), and the levels
+/// that --ruby-for takes (mojak::RubyLevel::parse); the bash completion offers these.
+inline constexpr std::array<std::string_view, 4> kRubyFormNames{
+    {"html", "aozora", "paren", "none"}};
+inline constexpr std::array<std::string_view, 8> kRubyLevelNames{
+    {"all", "joyo", "grade:1", "grade:2", "grade:3", "grade:4", "grade:5", "grade:6"}};
 
 /// kOptionTable as getopt_long reads it, ended by a row of zeros.
 const ::option* long_options();

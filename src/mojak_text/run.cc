@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mojak/analysis.h"
 #include "mojak/mojak.h"
 #include "mojak_text/formats.h"
 #include "mojak_text/options.h"
@@ -88,23 +89,72 @@ int list_dictionaries() {
   return write_and_exit(text);
 }
 
+// What this build lacks for the ruby asked for, as a usage error tells it; empty when nothing.
+std::string ruby_unavailable(const Options& options) {
+  if (options.ruby.form == RubyForm::none) return {};
+  if (!analysis_built()) return "--ruby is not available: this mojak-text was built without MeCab";
+  if (options.ruby.level.kind != RubyLevel::Kind::all && !kanji_levels_built())
+    return "--ruby-for is not available: this mojak-text was built without the kanji tables "
+           "(kanjidic, unicode-data)";
+  return {};
+}
+
+// The dictionary with the readings of its phrases, as MeCab reads them once at the start.
+Dictionary with_readings(const Dictionary& dictionary, const Options& options) {
+  AnalysisOptions analysis;
+  if (!options.mecab_dictionary.empty()) analysis.mecab_dictionary = options.mecab_dictionary;
+  return dictionary.with_readings(read_phrases(dictionary, analysis));
+}
+
+// The characters of the text with ruby that fills options.manuscript_lines. Ruby counts for
+// nothing, but a line never breaks inside a ruby group, so the text that fills the lines
+// without ruby may take a line more with it: then the longest shorter one that fits.
+std::uint64_t ruby_characters_for_lines(const Dictionary& dictionary, const Options& options,
+                                        std::uint32_t seed) {
+  ManuscriptOptions sheet = options.sheet;
+  sheet.encoding = options.encoding;
+  std::uint64_t high = characters_for_lines(dictionary, options.manuscript_lines, seed, sheet);
+  sheet.ruby = options.ruby.form;
+  const auto fits = [&](std::uint64_t n) {
+    const std::string text =
+        compose(dictionary, Length::chars(n), seed, options.encoding, options.ruby);
+    return count_sheets(text, sheet).lines <= options.manuscript_lines;
+  };
+  if (fits(high)) return high;
+  std::uint64_t low = 1;  // the largest known to fit (one character always does)
+  while (high - low > 1) {
+    const std::uint64_t middle = low + (high - low) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return low;
+}
+
 int compose_text(const Options& options) {
-  // The dictionary is loaded before the output file is opened, so that a run that cannot
-  // start leaves no file behind; and an output file that is the dictionary is refused before
-  // it is even truncated.
+  if (const std::string missing = ruby_unavailable(options); !missing.empty()) {
+    report(missing);
+    return kUsage;
+  }
+  // The dictionary is loaded (and read by MeCab) before the output file is opened, so that a
+  // run that cannot start leaves no file behind; and an output file that is the dictionary is
+  // refused before it is even truncated.
   const std::string path = dictionary_path(options.dictionary);
   if (!options.output.empty() && same_file(options.output, path)) {
     report("cannot write " + options.output + ": it is the dictionary " + path);
     return kFailure;
   }
-  const Dictionary dictionary = Dictionary::load(path, options.dictionary_encoding);
-  for (const Warning& w : dictionary.warnings()) {
+  const Dictionary loaded = Dictionary::load(path, options.dictionary_encoding);
+  for (const Warning& w : loaded.warnings()) {
     if (w.line == 0) {  // of the whole dictionary
       report(w.file + ": " + shown(w.text));
       continue;
     }
     report(w.file + ":" + std::to_string(w.line) + ": setting ignored: " + shown(w.text));
   }
+  const bool ruby = options.ruby.form != RubyForm::none;
+  const Dictionary dictionary = ruby ? with_readings(loaded, options) : loaded;
+  // JSON takes the words out of HTML ruby, whose markup cannot be mistaken for the text's own.
+  RubyOptions composed = options.ruby;
+  if (ruby && options.format == Format::json) composed.form = RubyForm::html;
   int fd = STDOUT_FILENO;
   if (!options.output.empty()) {
     fd = open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -119,10 +169,15 @@ int compose_text(const Options& options) {
   Writer writer(fd, options.output, fd == STDOUT_FILENO && isatty(fd) == 1);
   Layout layout(options, writer);
   const auto each = [&layout](std::string_view paragraph) { layout.paragraph(paragraph); };
-  if (options.manuscript_lines != 0) {
+  if (options.manuscript_lines != 0 && ruby) {
+    compose(dictionary, Length::chars(ruby_characters_for_lines(dictionary, options, seed)), seed,
+            options.encoding, composed, each);
+  } else if (options.manuscript_lines != 0) {
     ManuscriptOptions sheet = options.sheet;
     sheet.encoding = options.encoding;
     compose_lines(dictionary, options.manuscript_lines, seed, sheet, each);
+  } else if (ruby) {
+    compose(dictionary, options.length, seed, options.encoding, composed, each);
   } else {
     compose(dictionary, options.length, seed, options.encoding, each);
   }
@@ -213,9 +268,13 @@ int count_text(const Options& options) {
       options.format == Format::json
           ? "{\"characters\": " + n(count.characters) + ", \"lines\": " + n(count.lines) +
                 ", \"sheets\": " + n(count.sheets) +
-                ", \"squares left\": " + n(count.squares_left) + "}\n"
+                ", \"squares left\": " + n(count.squares_left) + ", \"kanji\": " + n(count.kanji) +
+                ", \"kanji share\": " +
+                kanji_share(count.kanji, count.characters, ShareForm::fraction) + "}\n"
           : "characters: " + n(count.characters) + "\nlines: " + n(count.lines) +
-                "\nsheets: " + n(count.sheets) + "\nsquares left: " + n(count.squares_left) + "\n";
+                "\nsheets: " + n(count.sheets) + "\nsquares left: " + n(count.squares_left) +
+                "\nkanji: " + n(count.kanji) + " (" +
+                kanji_share(count.kanji, count.characters, ShareForm::percent) + ")\n";
   return write_and_exit(text);
 }
 

@@ -1,6 +1,7 @@
 // Manuscript sheets as a picture and as printed pages, and a page of vertical writing.
 #include "mojak_text/sheets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace {
 
 // The drawing of one sheet, in the picture's units (pixels at 100%): each manuscript line is a
 // column of squares, right to left, with a narrow strip beside each square (where readings
-// would go), and the fold down the middle of the sheet.
+// go), and the fold down the middle of the sheet.
 constexpr int kSquare = 24;
 constexpr int kStrip = 8;
 constexpr int kPitch = kSquare + kStrip;
@@ -69,6 +70,7 @@ constexpr std::string_view kStyle =
     ".h{text-anchor:middle;dominant-baseline:central;font-size:13px}"
     ".hung{font-size:13px}"
     ".pair{font-size:12px}"
+    ".r{font-size:7px}"
     "</style>";
 
 // One sheet: the paper, the grid and the lines \a first to \a first + rows of \a lines.
@@ -124,6 +126,16 @@ void put_sheet(std::string& out, const std::vector<ManuscriptLine>& lines, std::
         std::snprintf(at, sizeof at, "%g\" y=\"%g", centre_x, centre_y);
         out += std::string("<text class=\"") + (across ? "h" : "v") + "\" x=\"" + at + "\">" +
                escaped(square.body) + "</text>";
+      }
+      if (!square.ruby.empty()) {
+        // A reading, small in the strip right of the squares of its kanji, beside their middle;
+        // of a base that runs on to the next line, beside the part on this one.
+        const auto here = std::min<std::size_t>(static_cast<std::size_t>(square.ruby_squares),
+                                                line.squares.size() - s);
+        std::snprintf(at, sizeof at, "%g\" y=\"%g", g.square_left(row) + kSquare + kStrip / 2.0,
+                      top_y + static_cast<double>(here) * kSquare / 2.0);
+        out +=
+            std::string("<text class=\"v r\" x=\"") + at + "\">" + escaped(square.ruby) + "</text>";
       }
       if (!square.marks.empty()) {
         // A mark alone in its square is set there as vertical writing sets it, in the square's
@@ -227,7 +239,7 @@ void write_vertical_head(Writer& writer) {
       "</style>\n</head>\n<body>\n");
 }
 
-void write_vertical_paragraph(std::string_view text, Writer& writer) {
+void write_vertical_paragraph(std::string_view text, bool markup, Writer& writer) {
   std::string out = "<p>";
   // ASCII digits are never part of a longer UTF-8 character, so a run is found byte by byte.
   const auto digit = [&](std::size_t i) {
@@ -245,7 +257,11 @@ void write_vertical_paragraph(std::string_view text, Writer& writer) {
       i = end;
       continue;
     }
-    out += escaped(text.substr(i, 1));
+    if (markup && text[i] != '"') {
+      out += text[i];
+    } else {
+      out += escaped(text.substr(i, 1));
+    }
     ++i;
   }
   out += "</p>\n";

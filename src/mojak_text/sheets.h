@@ -21,7 +21,8 @@ void write_sheets_page(const std::vector<ManuscriptLine>& lines, const Manuscrip
 
 /// An HTML page in vertical writing: its head, one paragraph, and its end.
 void write_vertical_head(Writer& writer);
-void write_vertical_paragraph(std::string_view text, Writer& writer);
+/// \a markup: the text is HTML already (ruby markup, its own & < > escaped).
+void write_vertical_paragraph(std::string_view text, bool markup, Writer& writer);
 void write_vertical_end(Writer& writer);
 
 }  // namespace mojak::text

@@ -268,8 +268,9 @@ test('layout and countSheets agree with mojak-text --genko and --count-sheets', 
   const counted = spawnSync(process.env.MOJAK_TEXT, ['--count-sheets=12x5'],
     { input: composed, encoding: 'utf-8' });
   assert.equal(counted.status, 0, counted.stderr);
-  assert.equal(counted.stdout, `characters: ${count.characters}\nlines: ${count.lines}\n` +
-    `sheets: ${count.sheets}\nsquares left: ${count.squaresLeft}\n`);
+  // Its last line, the kanji, is mojak-text's own.
+  assert.ok(counted.stdout.startsWith(`characters: ${count.characters}\nlines: ${count.lines}\n` +
+    `sheets: ${count.sheets}\nsquares left: ${count.squaresLeft}\nkanji: `), counted.stdout);
 });
 
 test('check reports a file or its bytes', () => {

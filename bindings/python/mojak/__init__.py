@@ -171,12 +171,19 @@ class Dictionary:
     DictionaryError, which names the file and the line.
     """
 
-    __slots__ = ("_native",)
+    __slots__ = ("_native", "_read")
 
     def __init__(self, path=None, *, dictionary_encoding="auto"):
         encoding = _dictionary_encoding(dictionary_encoding)
         file = _file_name(_mojak.installed_path()) if path is None else _dictionary_file(path)
         self._native = _mojak.load(file, encoding)
+
+    def _with_readings(self):
+        # MeCab reads the phrases once, when ruby is first asked of this dictionary.
+        read = getattr(self, "_read", None)
+        if read is None:
+            read = self._read = _mojak.with_readings(self._native)
+        return read
 
     @classmethod
     def from_bytes(cls, data, name="<bytes>", *, dictionary_encoding="auto"):
@@ -262,8 +269,38 @@ def _length(paragraphs, sentences, chars):
     return unit, _whole_number(unit, count, 1, _COUNT_LIMIT)
 
 
+_RUBY_FORMS = dict(_mojak.RUBY_FORM_NAMES)
+
+
+def _ruby(dictionary, ruby, ruby_for):
+    # The native dictionary to compose from (with readings for ruby), the form and the level.
+    if ruby is not None and not isinstance(ruby, str):
+        raise TypeError("ruby must be str or None, not %r" % type(ruby).__name__)
+    if not isinstance(ruby_for, str):
+        raise TypeError("ruby_for must be str, not %r" % type(ruby_for).__name__)
+    form = _RUBY_FORMS["none"] if ruby is None else _RUBY_FORMS.get(ruby)
+    if form is None:
+        names = ", ".join(repr(n) for n in _RUBY_FORMS if n != "none")
+        raise ValueError("ruby must be None or one of %s, not %r" % (names, ruby))
+    _mojak.ruby_level(ruby_for)
+    if ruby is None and ruby_for != "all":
+        raise ValueError("ruby_for needs ruby")
+    dictionary = _dictionary(dictionary)
+    if form == _RUBY_FORMS["none"]:
+        return dictionary._native, form, ruby_for
+    return dictionary._with_readings(), form, ruby_for
+
+
 def compose(
-    dictionary=None, *, seed=None, paragraphs=None, sentences=None, chars=None, encoding="utf-8"
+    dictionary=None,
+    *,
+    seed=None,
+    paragraphs=None,
+    sentences=None,
+    chars=None,
+    encoding="utf-8",
+    ruby=None,
+    ruby_for="all",
 ):
     """The whole text that mojak-text prints for the same choices, without its last line feed.
 
@@ -274,15 +311,34 @@ def compose(
     line ("\\n\\n"). encoding, as mojak-text --encoding takes it: "utf-8" gives str, "shift_jis"
     gives the dictionary's own Shift-JIS bytes. Ctrl-C (KeyboardInterrupt) stops a long text;
     compose_iter gives one without holding it whole.
+
+    ruby, as mojak-text --ruby=FORM: "html" (<ruby>漢字<rp>（</rp><rt>かんじ</rt><rp>）</rp></ruby>,
+    the text's own & < > escaped), "aozora" (｜漢字《かんじ》) or "paren" (漢字（かんじ）) writes the
+    reading of each word's kanji beside it, as MeCab reads the dictionary's phrases (once a
+    dictionary, the first time it is asked for ruby); the text is the one without ruby, each
+    word that takes it in the form, and lengths count the text, not the ruby. ruby_for, as
+    --ruby-for: "all" (every word with a kanji), "joyo" (a kanji outside the Jōyō kanji) or
+    "grade:N" (a kanji not taught by school grade N, 1 to 6). Without MeCab (the library
+    libmecab2 and its dictionary mecab-ipadic-utf8), ruby raises Error with the code
+    ErrorCode.not_available.
     """
     unit, count = _length(paragraphs, sentences, chars)
     native_encoding = _encoding(encoding)
     seed = _seed(seed)
-    return _mojak.compose(_dictionary(dictionary)._native, unit, count, seed, native_encoding)
+    native, form, level = _ruby(dictionary, ruby, ruby_for)
+    return _mojak.compose(native, unit, count, seed, native_encoding, form, level)
 
 
 def compose_iter(
-    dictionary=None, *, seed=None, paragraphs=None, sentences=None, chars=None, encoding="utf-8"
+    dictionary=None,
+    *,
+    seed=None,
+    paragraphs=None,
+    sentences=None,
+    chars=None,
+    encoding="utf-8",
+    ruby=None,
+    ruby_for="all",
 ):
     """The paragraphs of the text that compose gives for the same choices, one at a time:
 
@@ -295,9 +351,8 @@ def compose_iter(
     unit, count = _length(paragraphs, sentences, chars)
     native_encoding = _encoding(encoding)
     seed = _seed(seed)
-    return _mojak.compose_iter(
-        _dictionary(dictionary)._native, unit, count, seed, native_encoding
-    )
+    native, form, level = _ruby(dictionary, ruby, ruby_for)
+    return _mojak.compose_iter(native, unit, count, seed, native_encoding, form, level)
 
 
 def wrap(paragraph, width, indent=False, hang=True):
@@ -370,6 +425,12 @@ class SheetCount(NamedTuple):
     lines: int  # the manuscript lines it takes
     sheets: int  # lines / rows, rounded up
     squares_left: int  # the squares after its last character on its last sheet
+    kanji: int  # its kanji characters
+
+    @property
+    def kanji_share(self):
+        """The share of kanji among the characters, 0 to 1 (0 of no characters)."""
+        return self.kanji / self.characters if self.characters else 0.0
 
 
 def _sheet(text, columns, rows):

@@ -20,6 +20,8 @@ _Path = Union[str, bytes, os.PathLike[str], os.PathLike[bytes]]
 # in any case) give Shift-JIS bytes.
 _Utf8 = Literal["utf-8", "utf8", "UTF-8", "UTF8"]
 _ShiftJis = Literal["shift_jis", "shift-jis", "sjis", "cp932", "Shift_JIS", "CP932"]
+# The forms of ruby; ruby_for is "all", "joyo" or "grade:1" to "grade:6".
+_RubyForm = Literal["html", "aozora", "paren", "none"]
 
 class ErrorCode(enum.Enum):
     """What went wrong, as Error.code tells it."""
@@ -127,6 +129,8 @@ def compose(
     sentences: Optional[int] = ...,
     chars: Optional[int] = ...,
     encoding: _Utf8 = ...,
+    ruby: Optional[_RubyForm] = ...,
+    ruby_for: str = ...,
 ) -> str:
     """The text that mojak-text prints for the same choices, without its last line feed."""
 
@@ -139,6 +143,8 @@ def compose(
     sentences: Optional[int] = ...,
     chars: Optional[int] = ...,
     encoding: _ShiftJis,
+    ruby: Optional[_RubyForm] = ...,
+    ruby_for: str = ...,
 ) -> bytes: ...
 @overload
 def compose(
@@ -149,6 +155,8 @@ def compose(
     sentences: Optional[int] = ...,
     chars: Optional[int] = ...,
     encoding: str,
+    ruby: Optional[_RubyForm] = ...,
+    ruby_for: str = ...,
 ) -> Union[str, bytes]: ...
 def compose_iter(
     dictionary: Optional[Dictionary] = ...,
@@ -158,6 +166,8 @@ def compose_iter(
     sentences: Optional[int] = ...,
     chars: Optional[int] = ...,
     encoding: str = ...,
+    ruby: Optional[_RubyForm] = ...,
+    ruby_for: str = ...,
 ) -> _Paragraphs:
     """The paragraphs of compose's text, each composed when it is asked for; str for UTF-8,
     bytes for Shift-JIS."""
@@ -196,6 +206,9 @@ class SheetCount(NamedTuple):
     lines: int
     sheets: int
     squares_left: int
+    kanji: int
+    @property
+    def kanji_share(self) -> float: ...
 
 def layout(text: Union[str, bytes], columns: int = ..., rows: int = ...) -> List[ManuscriptLine]:
     """The lines of text on manuscript sheets, as mojak-text --genko lays them out; for bytes

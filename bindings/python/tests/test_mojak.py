@@ -620,8 +620,13 @@ class ManuscriptSheets(unittest.TestCase):
         # ab. On the default 20 x 20 they take one line of 9 squares.
         for text in (self.TEXT, self.SHIFT_JIS):
             with self.subTest(text=text):
-                self.assertEqual(mojak.count_sheets(text, 5, 1), (10, 2, 2, 2))
-                self.assertEqual(mojak.count_sheets(text), mojak.SheetCount(10, 1, 1, 391))
+                self.assertEqual(mojak.count_sheets(text, 5, 1), (10, 2, 2, 2, 0))
+                self.assertEqual(mojak.count_sheets(text), mojak.SheetCount(10, 1, 1, 391, 0))
+        # Two kanji of five characters; nothing has no share.
+        count = mojak.count_sheets("漢字はかな")
+        self.assertEqual((count.characters, count.kanji), (5, 2))
+        self.assertAlmostEqual(count.kanji_share, 0.4)
+        self.assertEqual(mojak.count_sheets("").kanji_share, 0.0)
 
     def test_arguments_are_checked(self):
         type_errors = [
@@ -667,10 +672,75 @@ class ManuscriptSheets(unittest.TestCase):
                 ).stdout.decode()
                 count = mojak.count_sheets(text, 12, 5)
                 self.assertEqual(count.lines, len(lines))
-                self.assertEqual(
+                self.assertTrue(
+                    counted.startswith(
+                        "characters: %d\nlines: %d\nsheets: %d\nsquares left: %d\nkanji: %d ("
+                        % count
+                    ),
                     counted,
-                    "characters: %d\nlines: %d\nsheets: %d\nsquares left: %d\n" % count,
                 )
+
+
+
+class Ruby(unittest.TestCase):
+    """compose(ruby=...) against mojak-text --ruby; skipped where MeCab is missing."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dictionary = mojak.Dictionary(SHIPPED)
+        try:
+            mojak.compose(cls.dictionary, seed=1, sentences=1, ruby="aozora")
+        except mojak.Error as error:
+            if error.code != mojak.ErrorCode.not_available:
+                raise
+            raise unittest.SkipTest(str(error))
+
+    def test_compose_writes_what_mojak_text_writes(self):
+        for ruby, ruby_for, length in (
+            ("aozora", "all", {"paragraphs": 3}),
+            ("paren", "joyo", {"sentences": 5}),
+            ("html", "grade:2", {"chars": 300}),
+        ):
+            with self.subTest(ruby=ruby, ruby_for=ruby_for, length=length):
+                ((unit, count),) = length.items()
+                options = ["--" + unit, str(count), "--ruby=" + ruby, "--ruby-for=" + ruby_for]
+                printed = mojak_text("--seed", "11", *options)
+                text = mojak.compose(
+                    self.dictionary, seed=11, ruby=ruby, ruby_for=ruby_for, **length
+                )
+                self.assertEqual(text + "\n", printed)
+                self.assertEqual(
+                    "\n\n".join(
+                        mojak.compose_iter(
+                            self.dictionary, seed=11, ruby=ruby, ruby_for=ruby_for, **length
+                        )
+                    ),
+                    text,
+                )
+                if ruby_for == "all":
+                    self.assertNotEqual(text, mojak.compose(self.dictionary, seed=11, **length))
+        # Shift-JIS bytes, the same text.
+        self.assertEqual(
+            mojak.compose(self.dictionary, seed=3, ruby="aozora", encoding="sjis"),
+            mojak.compose(self.dictionary, seed=3, ruby="aozora").encode("cp932"),
+        )
+
+    def test_bad_arguments(self):
+        for call, error in (
+            (lambda: mojak.compose(ruby="ruby"), ValueError),
+            (lambda: mojak.compose(ruby=1), TypeError),
+            (lambda: mojak.compose(ruby="html", ruby_for=2), TypeError),
+            (lambda: mojak.compose_iter(ruby="HTML"), ValueError),
+            (lambda: mojak.compose(ruby_for="grade:2"), ValueError),
+        ):
+            with self.subTest(error=error):
+                with self.assertRaises(error):
+                    call()
+        for level in ("grade:7", "grade:0", "grade", "jouyou", ""):
+            with self.subTest(level=level):
+                with self.assertRaises(mojak.Error) as raised:
+                    mojak.compose(self.dictionary, ruby="paren", ruby_for=level)
+                self.assertEqual(raised.exception.code, mojak.ErrorCode.invalid_argument)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,224 @@
+// The Analyzer: MeCab's morphemes with IPADIC's fields, and what it says when MeCab or its
+// dictionary is missing. The cases that need MeCab skip on a machine without it.
+#include "mojak/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/kana.h"
+#include "mojak/mojak.h"
+
+namespace mojak {
+namespace {
+
+// The machine's analyser, or nothing (the test then skips) when this build or this machine
+// lacks MeCab or IPADIC.
+std::optional<Analyzer> machine_analyzer(std::string* why) {
+  try {
+    return Analyzer();
+  } catch (const Error& e) {
+    if (e.code() != Error::Code::not_available) throw;
+    *why = e.what();
+    return std::nullopt;
+  }
+}
+
+#define NEED_ANALYZER(name)           \
+  std::string why;                    \
+  auto name = machine_analyzer(&why); \
+  if (!name) GTEST_SKIP() << why
+
+struct Expected {
+  std::string surface, pos, pos_detail1, pos_detail2, conjugation_type, conjugation_form, base,
+      reading;
+  bool unknown = false;
+};
+
+TEST(Analyzer, GivesIpadicFieldsOfEachMorpheme) {
+  NEED_ANALYZER(analyzer);
+  // Worked out with `mecab -d /var/lib/mecab/dic/ipadic-utf8`.
+  const struct {
+    std::string text;
+    std::vector<Expected> morphemes;
+  } cases[] = {
+      {"私は本を読んだ。",
+       {{"私", "名詞", "代名詞", "一般", "", "", "私", "ワタシ"},
+        {"は", "助詞", "係助詞", "", "", "", "は", "ハ"},
+        {"本", "名詞", "一般", "", "", "", "本", "ホン"},
+        {"を", "助詞", "格助詞", "一般", "", "", "を", "ヲ"},
+        {"読ん", "動詞", "自立", "", "五段・マ行", "連用タ接続", "読む", "ヨン"},
+        {"だ", "助動詞", "", "", "特殊・タ", "基本形", "だ", "ダ"},
+        {"。", "記号", "句点", "", "", "", "。", "。"}}},
+      // A joined predicate: 得 reads え here.
+      {"あり得て、",
+       {{"あり", "動詞", "自立", "", "五段・ラ行", "連用形", "ある", "アリ"},
+        {"得", "動詞", "非自立", "", "一段", "連用形", "得る", "エ"},
+        {"て", "助詞", "接続助詞", "", "", "", "て", "テ"},
+        {"、", "記号", "読点", "", "", "", "、", "、"}}},
+      {"東京都",
+       {{"東京", "名詞", "固有名詞", "地域", "", "", "東京", "トウキョウ"},
+        {"都", "名詞", "接尾", "地域", "", "", "都", "ト"}}},
+      // A kanji IPADIC does not hold: no reading, its base is its surface.
+      {"彁", {{"彁", "名詞", "固有名詞", "組織", "", "", "彁", "", true}}},
+      // White space is left out.
+      {"漢字 漢字",
+       {{"漢字", "名詞", "一般", "", "", "", "漢字", "カンジ"},
+        {"漢字", "名詞", "一般", "", "", "", "漢字", "カンジ"}}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto got = analyzer->parse(c.text);
+    ASSERT_EQ(got.size(), c.morphemes.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const Expected& e = c.morphemes[i];
+      SCOPED_TRACE(e.surface);
+      EXPECT_EQ(got[i].surface, e.surface);
+      EXPECT_EQ(got[i].pos, e.pos);
+      EXPECT_EQ(got[i].pos_detail1, e.pos_detail1);
+      EXPECT_EQ(got[i].pos_detail2, e.pos_detail2);
+      EXPECT_EQ(got[i].conjugation_type, e.conjugation_type);
+      EXPECT_EQ(got[i].conjugation_form, e.conjugation_form);
+      EXPECT_EQ(got[i].base, e.base);
+      EXPECT_EQ(got[i].reading, e.reading);
+      EXPECT_EQ(got[i].unknown, e.unknown);
+    }
+  }
+  // The fourth part-of-speech field, which the cases above leave empty.
+  const auto tokyo = analyzer->parse("東京");
+  ASSERT_EQ(tokyo.size(), 1u);
+  EXPECT_EQ(tokyo[0].pos_detail3, "一般");
+}
+
+TEST(Analyzer, MovedFromSaysSo) {
+  NEED_ANALYZER(analyzer);
+  Analyzer taken = std::move(*analyzer);
+  EXPECT_EQ(taken.parse("本").size(), 1u);
+  try {
+    (void)analyzer->parse("本");  // NOLINT(bugprone-use-after-move): what the case is about
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), Error::Code::moved_from);
+  }
+}
+
+// Whatever is missing, the message says which part and what to install.
+TEST(Analyzer, MissingPartsSayWhatToInstall) {
+  AnalysisOptions options;
+  options.mecab_dictionary = "/nonexistent/ipadic-utf8";
+  try {
+    Analyzer analyzer(options);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), Error::Code::not_available);
+    const std::string message = e.what();
+    if (!analysis_built()) {
+      EXPECT_NE(message.find("built without MeCab"), std::string::npos) << message;
+      return;
+    }
+    EXPECT_NE(message.find("install libmecab2 and mecab-ipadic-utf8"), std::string::npos)
+        << message;
+    // Either the library is missing here, or the dictionary named.
+    EXPECT_TRUE(message.find("libmecab.so.2") != std::string::npos ||
+                message.find("/nonexistent/ipadic-utf8") != std::string::npos)
+        << message;
+  }
+}
+
+// A word as the table form writes it: surface《reading》.
+std::string written(const std::vector<Word>& words) {
+  std::string out;
+  for (const Word& w : words) {
+    out += "[" + w.surface;
+    if (!w.reading.empty()) out += "《" + w.reading + "》";
+    out += "]";
+  }
+  return out;
+}
+
+TEST(ReadPhrases, ReadsEachTextInItsSectionsContext) {
+  std::string why;
+  if (!machine_analyzer(&why)) GTEST_SKIP() << why;
+  const Dictionary dictionary = Dictionary::parse(
+      "白鳥\n東京都\n白い 猫\n彁\n猫《ねこ》\n@\n"
+      "たちは\n@\n夕方から\n@\n太鼓を叩く\n@\nと向き合う\n@\nので、\n@\nに違いない\n@\n",
+      {"readings.mj1", DictionaryEncoding::utf8});
+  const Readings readings = read_phrases(dictionary);
+  // Worked out with `mecab -d /var/lib/mecab/dic/ipadic-utf8` on each text in its sentence.
+  const struct {
+    int section;
+    bool joined;
+    std::string text, words;
+  } cases[] = {
+      // Alone, IPADIC takes 白鳥 for a family name (しらとり); as a subject it is the bird.
+      {0, false, "白鳥", "[白鳥《はくちょう》]"},
+      // A suffix reads as one word with its noun.
+      {0, false, "東京都", "[東京都《とうきょうと》]"},
+      {0, false, "白い 猫", "[白い《しろい》][ ][猫《ねこ》]"},
+      // A kanji that IPADIC does not know: no reading.
+      {0, false, "彁", "[彁]"},
+      {1, false, "たちは", "[たち][は]"},
+      {2, false, "夕方から", "[夕方《ゆうがた》][から]"},
+      {3, false, "太鼓を叩く", "[太鼓《たいこ》][を][叩く《たたく》]"},
+      // Read alone, the joined form takes 叩き for はたき: it keeps the plain form's reading.
+      {3, true, "太鼓を叩き、", "[太鼓《たいこ》][を][叩き《たたき》][、]"},
+      {4, false, "と向き合う", "[と][向き合う《むきあう》]"},
+      {4, true, "と向き合い、", "[と][向き合い《むきあい》][、]"},
+      {5, false, "ので、", "[ので][、]"},
+      {6, false, "に違いない", "[に][違い《ちがい》][ない]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<Word>* words = readings.find(c.section, c.joined, c.text);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(written(*words), c.words);
+  }
+  // A text that the table form cannot hold is left out, and nothing else is read.
+  EXPECT_EQ(readings.find(0, false, "猫《ねこ》"), nullptr);
+  EXPECT_EQ(readings.size(), std::size(cases));
+}
+
+TEST(ReadPhrases, SaysWhatToInstall) {
+  const Dictionary dictionary = Dictionary::parse("猫\n@\n@\n@\n@\n@\n@\n@\n");
+  AnalysisOptions options;
+  options.mecab_dictionary = "/nonexistent/ipadic-utf8";
+  try {
+    (void)read_phrases(dictionary, options);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), Error::Code::not_available);
+    if (analysis_built()) {
+      EXPECT_NE(std::string(e.what()).find("mecab-ipadic-utf8"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Kana, KatakanaInHiraganaAndKanjiFound) {
+  const struct {
+    std::string text, hiragana;
+    bool kanji;
+  } cases[] = {
+      {"ハムスター", "はむすたー", false},  // the long vowel mark stays
+      {"ヴァイオリン", "ゔぁいおりん", false},
+      {"ヵヶヽヾ", "ゕゖゝゞ", false},
+      {"ヷ", "ヷ", false},  // no hiragana form
+      {"ｶﾀ", "ｶﾀ", false},  // half-width kana stay as they are
+      {"人々", "人々", true},
+      {"〆切", "〆切", true},
+      {"𠮟る", "𠮟る", true},       // beyond the Basic Multilingual Plane
+      {"ab\xff", "ab\xff", false},  // bytes that are not UTF-8 are kept
+      {"", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(analysis::to_hiragana(c.text), c.hiragana);
+    EXPECT_EQ(analysis::has_kanji(c.text), c.kanji);
+  }
+}
+
+}  // namespace
+}  // namespace mojak
