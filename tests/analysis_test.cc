@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "analysis/kana.h"
+#include "core/encoding.h"
+#include "core/prepared_access.h"
 #include "mojak/mojak.h"
 
 namespace mojak {
@@ -180,6 +182,37 @@ TEST(ReadPhrases, ReadsEachTextInItsSectionsContext) {
   // A text that the table form cannot hold is left out, and nothing else is read.
   EXPECT_EQ(readings.find(0, false, "猫《ねこ》"), nullptr);
   EXPECT_EQ(readings.size(), std::size(cases));
+}
+
+// The page and the npm package read the shipped dictionaries' readings back from their table:
+// every text read must come back, the same.
+TEST(ReadPhrases, ShippedDictionariesReadBackFromTheirTable) {
+  std::string why;
+  if (!machine_analyzer(&why)) GTEST_SKIP() << why;
+  for (const char* path : {MOJAK_SHIPPED_DICTIONARY, MOJAK_POLITE_DICTIONARY}) {
+    SCOPED_TRACE(path);
+    const Dictionary dictionary = Dictionary::load(path);
+    const Readings readings = read_phrases(dictionary);
+    const std::string table = readings.table();
+    const Readings back = Readings::parse(table, path);
+    EXPECT_EQ(back.size(), readings.size());
+    EXPECT_EQ(back.table(), table);
+    // Each phrase, and each predicate's joined form, has its words under its section.
+    const core::PreparedDictionary& prepared = core::prepared_of(dictionary);
+    const core::Dictionary& d = prepared.dictionary;
+    for (int section = 0; section < core::kCategoryCount; ++section) {
+      for (int k = 0; k < d.category_size[section]; ++k) {
+        const auto id = static_cast<std::uint32_t>(d.category_first[section] + k);
+        const std::string text = core::shift_jis_to_utf8(prepared.texts.text(id));
+        EXPECT_NE(back.find(section, false, text), nullptr) << section << " " << text;
+        if (section == 3 || section == 4) {
+          const std::string joined =
+              core::shift_jis_to_utf8(prepared.texts.text(prepared.texts.joined(id)));
+          EXPECT_NE(back.find(section, true, joined), nullptr) << section << " " << joined;
+        }
+      }
+    }
+  }
 }
 
 TEST(ReadPhrases, SaysWhatToInstall) {

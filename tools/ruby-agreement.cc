@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   try {
     const mojak::Dictionary dictionary = mojak::Dictionary::load(dictionary_path);
     const mojak::Dictionary with_ruby = dictionary.with_readings(mojak::read_phrases(dictionary));
-    const analysis::Tagger second(unidic);
+    const analysis::Tagger second(unidic, "unidic-mecab");
 
     std::vector<Sentence> sentences;
     mojak::RubyOptions ruby;

@@ -24,11 +24,10 @@ namespace analysis {
 
 namespace {
 
-// What to install for the analyser, as every message says it.
-constexpr std::string_view kInstall = "install libmecab2 and mecab-ipadic-utf8";
-
-[[maybe_unused]] Error not_available(const std::string& what) {
-  return Error(Error::Code::not_available, what + ": " + std::string(kInstall));
+// \a what, and what to install: MeCab's library and the package of its dictionary.
+[[maybe_unused]] Error not_available(const std::string& what, std::string_view package) {
+  return Error(Error::Code::not_available,
+               what + ": install libmecab2 and " + std::string(package));
 }
 
 #ifdef MOJAK_HAVE_MECAB
@@ -129,21 +128,23 @@ struct Tagger::Impl {
   ~Impl() { library.destroy(tagger); }
 };
 
-Tagger::Tagger(const std::string& folder) {
+Tagger::Tagger(const std::string& folder, std::string_view package) {
   const MecabLibrary& library = mecab_library();
-  if (!library.error.empty()) throw not_available(library.error);
+  if (!library.error.empty()) throw not_available(library.error, package);
   // The dictionary's own settings file stands in for the system's (/etc/mecabrc), which names
   // the system's default dictionary and may add a user dictionary made for it.
   const std::string settings = folder + "/dicrc";
   if (!is_file(folder + "/sys.dic") || !is_file(settings)) {
-    throw not_available("the MeCab dictionary " + folder + " is missing (no sys.dic or dicrc)");
+    throw not_available("the MeCab dictionary " + folder + " is missing (no sys.dic or dicrc)",
+                        package);
   }
   // IPADIC is installed in EUC-JP too (mecab-ipadic): the text given is UTF-8.
   const std::string charset = dictionary_charset(folder + "/sys.dic");
   if (charset != "UTF-8" && charset != "utf-8" && charset != "utf8" && charset != "UTF8") {
     throw not_available("the MeCab dictionary " + folder + " is in " +
-                        (charset.empty() ? std::string("an unknown encoding") : charset) +
-                        ", not UTF-8");
+                            (charset.empty() ? std::string("an unknown encoding") : charset) +
+                            ", not UTF-8",
+                        package);
   }
   std::vector<std::string> arguments = {"mojak", "-r", settings, "-d", folder};
   std::vector<char*> argv;
@@ -152,7 +153,8 @@ Tagger::Tagger(const std::string& folder) {
   if (!tagger) {
     const char* why = library.strerror(nullptr);
     throw not_available("MeCab cannot open the dictionary " + folder +
-                        (why && *why ? std::string(" (") + why + ")" : std::string()));
+                            (why && *why ? std::string(" (") + why + ")" : std::string()),
+                        package);
   }
   impl_ = std::make_unique<Impl>(library, tagger);
 }
@@ -181,7 +183,7 @@ std::vector<RawMorpheme> Tagger::parse(std::string_view utf8) const {
 
 struct Tagger::Impl {};
 
-Tagger::Tagger(const std::string&) {
+Tagger::Tagger(const std::string&, std::string_view) {
   throw Error(Error::Code::not_available,
               "MeCab is not available: this program was built without MeCab");
 }

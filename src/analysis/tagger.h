@@ -17,11 +17,12 @@ struct RawMorpheme {
 };
 
 /// MeCab's tagger over the dictionary in \a folder (its own dicrc read in place of the
-/// system's mecabrc). Error not_available, saying what to install, when this build lacks MeCab
-/// or libmecab.so.2 or the dictionary cannot be opened, or the dictionary is not UTF-8.
+/// system's mecabrc). Error not_available, saying to install libmecab2 and \a package (the
+/// dictionary's), when this build lacks MeCab or libmecab.so.2 or the dictionary cannot be
+/// opened, or the dictionary is not UTF-8.
 class Tagger {
  public:
-  explicit Tagger(const std::string& folder);
+  explicit Tagger(const std::string& folder, std::string_view package = "mecab-ipadic-utf8");
   ~Tagger();
   Tagger(Tagger&&) noexcept;
   Tagger& operator=(Tagger&&) noexcept;
