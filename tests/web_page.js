@@ -92,6 +92,16 @@ function numbers_dictionary() {
   ].join('\r\n');
 }
 
+// A dictionary of one's own, as a user opens it in the page: every section one phrase but the
+// nouns, the first of which is \a noun.
+function own_dictionary(noun) {
+  return [
+    '/MN1', '/MX1', '/SN2', '/SC0', '/SH0', '/JT0', '/BM0', '/RC0',
+    noun, '古い桟橋', '@', 'は', '@', 'ゆっくり', '@', '眠る', '@', 'を照らす', '@',
+    'ので、', '@', 'ようだ', '@', ''
+  ].join('\r\n');
+}
+
 // The table above against glibc's iconv.
 function check_character_tables() {
   for (const [bytes, text] of kMappedCharacters) {
@@ -680,12 +690,13 @@ async function main() {
         const focused = `(document.activeElement.id ||
                           document.activeElement.name + '=' + document.activeElement.value)`;
         const order = [];
-        for (let i = 0; i < 11; i++) {
+        for (let i = 0; i < 12; i++) {
           await page.press('Tab');
           order.push(await page.evaluate(focused));
         }
         assert.deepStrictEqual(order, [
-          'dict', 'count', 'unit', 'seed', 'new-text', 'format=plain', 'indent', 'view=horizontal',
+          'dict', 'open-file', 'count', 'unit', 'seed', 'new-text', 'format=plain', 'indent',
+          'view=horizontal',
           'copy', 'print', 'text'
         ]);
         const check = async (search) => {
@@ -852,6 +863,115 @@ async function main() {
     assert.strictEqual(
         await page.evaluate('navigator.clipboard.readText()'),
         mojak_text_for('dict=mojak&chars=90&seed=90&indent=1').toString('utf8'));
+  });
+
+  // Dictionaries of the user's own, each opened from the file button or dropped onto the page:
+  // listed under the file's name, chosen, composed from as mojak-text composes from the file,
+  // the address and the command naming it, its warnings or why it cannot be read in the notice.
+  // The files lie outside the page's folder, so the check below that the page asks for nothing
+  // else also shows that they are read in the page, not fetched.
+  await step('a dictionary file of the user\'s own, opened or dropped', async () => {
+    const own = path.join(kScratch, 'own');
+    const again = path.join(kScratch, 'again');
+    fs.mkdirSync(own);
+    fs.mkdirSync(again);
+    const sjis = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], {input: text});
+    fs.writeFileSync(path.join(own, 'mine.mj1'), sjis(own_dictionary('灯台')));
+    fs.writeFileSync(path.join(own, 'my words.txt'), '\ufeff' + own_dictionary('岬の灯台'));
+    fs.writeFileSync(path.join(own, 'settings.mj1'), '/ZZ\r\n' + own_dictionary('港'));
+    fs.writeFileSync(path.join(own, 'two.mj1'), 'a\r\n@\r\nb\r\n@\r\n');
+    // mojak-text reads a name without a dot as the name with .mj1: the file's twin.
+    fs.writeFileSync(path.join(own, 'mojak'), sjis(own_dictionary('船')));
+    fs.copyFileSync(path.join(own, 'mojak'), path.join(own, 'mojak.mj1'));
+    // The same name again, edited since: it takes the place of the first.
+    fs.writeFileSync(path.join(again, 'mine.mj1'), sjis(own_dictionary('灯台守の小屋')));
+    const kSettingIgnored = /^settings\.mj1:1: この設定は使えません: \/ZZ$/;
+    const kCases = [
+      // how, folder, file; the list's name (null: not added); the notices (patterns)
+      ['button', own, 'mine.mj1', 'mine.mj1', []],
+      ['drop', own, 'my words.txt', 'my words.txt', []],
+      ['button', own, 'settings.mj1', 'settings.mj1', [kSettingIgnored]],
+      // The dictionary chosen stays, and so does what its file says.
+      ['drop', own, 'two.mj1', null,
+       [kSettingIgnored, /^two\.mj1 を辞書として開けませんでした: two\.mj1: .*2 of its seven/]],
+      ['button', again, 'mine.mj1', 'mine.mj1', []],
+      // A file of the name of one of the page's dictionaries is marked as the file's.
+      ['drop', own, 'mojak', 'mojak（ファイル）', []],
+    ];
+    await page.go(`${file_base}?dict=mojak&chars=120&seed=42`);
+    await page.wait_for(kReady);
+    const listed = [];
+    const opened_list = `Array.from(document.querySelectorAll('#dict optgroup option'), (o) => o.text)`;
+    const notices = `Array.from(document.querySelectorAll('#notice p'), (p) => p.textContent)`;
+    let before = await shown(page);
+    for (const [how, folder, file, name, notices_said] of kCases) {
+      const label = `${how} ${path.join(path.basename(folder), file)}`;
+      const file_path = path.join(folder, file);
+      // Marks of what the page has not done yet: it puts back both.
+      await page.evaluate(`document.getElementById('text').setAttribute('aria-busy', 'wait');
+                           document.getElementById('notice').replaceChildren()`);
+      if (how === 'button') {
+        // As a user's choice in the file dialog that the button opens.
+        const {root} = await page.send('DOM.getDocument');
+        const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#file'});
+        await page.send('DOM.setFileInputFiles', {files: [file_path], nodeId});
+      } else {
+        const bytes = fs.readFileSync(file_path).toString('base64');
+        const dropping = await page.evaluate(`(() => {
+          const data = new DataTransfer();
+          data.items.add(new File([Uint8Array.from(atob('${bytes}'), (c) => c.charCodeAt(0))],
+                                  ${JSON.stringify(file)}));
+          const target = document.getElementById('text');
+          for (const type of ['dragenter', 'dragover']) {
+            target.dispatchEvent(new DragEvent(type, {dataTransfer: data, bubbles: true, cancelable: true}));
+          }
+          const dropping = document.body.classList.contains('dropping');
+          const drop = new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true});
+          target.dispatchEvent(drop);
+          return [dropping, drop.defaultPrevented, document.body.classList.contains('dropping')];
+        })()`);
+        // Marked while held over the page; the drop is the page's, not the browser's.
+        assert.deepStrictEqual(dropping, [true, true, false], label);
+      }
+      if (name === null) {
+        await page.wait_for(`document.querySelectorAll('#notice p').length > 0`);
+        assert.deepStrictEqual(await shown(page), before, label);
+      } else {
+        await page.wait_for(`document.getElementById('text').getAttribute('aria-busy') === 'false'`);
+        if (!listed.includes(name)) listed.push(name);
+        const now = await shown(page);
+        assert.strictEqual(await page.evaluate(`document.getElementById('dict').value`), name, label);
+        assert.strictEqual(now.search, `?dict=${encodeURIComponent(name)}&chars=120&seed=42`, label);
+        const expected = execFileSync(
+            mojak_text, ['-i', file.includes('.') ? file_path : `${file_path}.mj1`, '-c', '120',
+                         '--seed', '42']);
+        assert.strictEqual(now.text, expected.toString('utf8'), label);
+        assert.notStrictEqual(now.text, before.text, label);
+        // The command names the file, run where it lies (a name with a space quoted).
+        const [program, ...args] =
+            now.command.replace(/'([^']*)'/, (quoted, inner) => inner.replace(/ /g, '\0'))
+                .split(' ').map((arg) => arg.replace(/\0/g, ' '));
+        assert.strictEqual(program, 'mojak-text', label);
+        assert.strictEqual(
+            execFileSync(mojak_text, args, {cwd: folder}).toString('hex'), expected.toString('hex'),
+            `${label}: ${now.command}`);
+        before = now;
+      }
+      assert.deepStrictEqual(await page.evaluate(opened_list), listed, label);
+      const said = await page.evaluate(notices);
+      assert.strictEqual(said.length, notices_said.length, `${label}: ${said}`);
+      notices_said.forEach((pattern, i) => assert.match(said[i], pattern, label));
+    }
+    // The page's own dictionaries are listed as they were, and a file's chosen again composes.
+    assert.deepStrictEqual(
+        await page.evaluate(`Array.from(document.getElementById('dict').options, (o) => o.value)`),
+        [...shipped, 'odd', 'broken', 'words', 'numbers', ...listed]);
+    await page.evaluate(`(() => { const dict = document.getElementById('dict');
+      dict.value = 'my words.txt'; dict.dispatchEvent(new Event('change')); })()`);
+    assert.strictEqual(
+        (await shown(page)).text,
+        execFileSync(mojak_text, ['-i', path.join(own, 'my words.txt'), '-c', '120', '--seed', '42'])
+            .toString('utf8'));
   });
 
   await step('opened from disk, the page asks for nothing but its own files', () => {

@@ -23,6 +23,16 @@
   // What a field says under it when the page has nothing to tell of what was typed there.
   const kFieldNotes = {count: $('count-note').textContent, seed: $('seed-note').textContent};
   let wasm = null;  // the module, once it is started
+  // The dictionaries opened from the user's own files, by the name the list shows: the file's
+  // name. Their bytes are read in the page and go nowhere else.
+  const opened = new Map();  // name to {file}
+  // The largest file the page opens: a dictionary holds at most 2,499 phrases of 199 bytes,
+  // and a file far past that is no dictionary.
+  const kFileLimit = 16 * 1024 * 1024;
+  // What #notice says: what the page made of the address, then what the chosen dictionary's
+  // file says of itself (its warnings), or why a file could not be opened.
+  let address_notices = [];
+  let dictionary_notices = [];
 
   const text_element = $('text');
   const controls = {
@@ -69,6 +79,9 @@
   function default_dictionary() {
     return c_string(wasm, wasm._mojak_default_dictionary_name());
   }
+  function dictionary_names() {
+    return [...kDictionaries.map((d) => d.name), ...opened.keys()];
+  }
   function fresh_seed() {
     return wasm._mojak_seed_from_time(BigInt(crypto.getRandomValues(new Uint32Array(1))[0]));
   }
@@ -85,7 +98,7 @@
       const text = value.length > 24 ? `${value.slice(0, 24)}…` : value;
       notices.push(`アドレスの ${key}=${text} は使えません（${why}）。${used}にしました。`);
     };
-    const names = kDictionaries.map((d) => d.name);
+    const names = dictionary_names();
     const fallback = names.includes(default_dictionary()) ? default_dictionary() : names[0];
     const choices = {
       dict: fallback,
@@ -188,9 +201,16 @@
   function command_of(choices) {
     const option =
         {chars: '-c', sentences: '-S', paragraphs: '-p', sheets: '--sheets'}[choices.unit];
-    // mojak-text finds the shipped dictionary on its own, in the current folder or installed.
-    let command =
-        'mojak-text' + (choices.dict === default_dictionary() ? '' : ` -i ${choices.dict}`);
+    // mojak-text finds the shipped dictionary on its own, in the current folder or installed;
+    // an opened one is the file of its name in the current folder, named with a slash so that
+    // no installed dictionary is taken for it. (mojak-text adds .mj1 to a name without a dot.)
+    let command = 'mojak-text';
+    if (opened.has(choices.dict)) {
+      const file = opened.get(choices.dict).file;
+      command += ` -i ${shell_word(`./${file}${file.includes('.') ? '' : '.mj1'}`)}`;
+    } else if (choices.dict !== default_dictionary()) {
+      command += ` -i ${choices.dict}`;
+    }
     command += ` ${option} ${choices.count} --seed ${choices.seed}`;
     if (choices.format === 'html') command += ' -f html';
     if (choices.indent && choices.format === 'plain') command += ' --indent';
@@ -199,6 +219,11 @@
       command += choices.size === kSheetSizes[0] ? ' --genko' : ` --genko=${choices.size}`;
     }
     return command;
+  }
+
+  // A file name as a word of the shell: quoted unless it holds only what needs no quoting.
+  function shell_word(text) {
+    return /^[A-Za-z0-9._+\/-]+$/.test(text) ? text : `'${text.replace(/'/g, `'\\''`)}'`;
   }
 
   function show_choices(choices) {
@@ -223,7 +248,11 @@
     element.classList.toggle('warning', message !== null);
   }
   function show_notices(notices) {
-    $('notice').replaceChildren(...notices.map((notice) => {
+    address_notices = notices;
+    render_notices();
+  }
+  function render_notices() {
+    $('notice').replaceChildren(...[...address_notices, ...dictionary_notices].map((notice) => {
       const p = document.createElement('p');
       p.textContent = notice;
       return p;
@@ -313,10 +342,47 @@
       if (this.dictionaries.has(name)) return this.dictionaries.get(name);
       const source = kDictionaries.find((d) => d.name === name);
       const bytes = Uint8Array.from(atob(source.bytes), (c) => c.charCodeAt(0));
+      const extension = c_string(this.module, this.module._mojak_dictionary_extension());
+      const dictionary = this.parse(bytes, `${name}${extension}`);
+      this.dictionaries.set(name, dictionary);
+      return dictionary;
+    }
+
+    // A dictionary from the bytes of a file the user opened, listed under the file's name (or,
+    // where a dictionary of the page has that name, the name marked as the file's). A file of
+    // a name opened before takes the place of the earlier one. Returns the name.
+    open(file, bytes) {
+      const name = kDictionaries.some((d) => d.name === file) ? `${file}（ファイル）` : file;
+      const dictionary = this.parse(bytes, file);
+      if (this.dictionaries.has(name)) this.module._mojak_dictionary_free(this.dictionaries.get(name));
+      this.dictionaries.set(name, dictionary);
+      opened.set(name, {file});
+      return name;
+    }
+
+    // What the file of a dictionary says of itself: its setting lines that could not be
+    // applied, and what concerns it whole.
+    warnings(name) {
+      const m = this.module;
+      const dictionary = this.dictionary(name);
+      const file = opened.get(name)?.file ??
+          `${name}${c_string(m, m._mojak_dictionary_extension())}`;
+      const warnings = [];
+      const n = m._mojak_dictionary_warning_count(dictionary);
+      for (let i = 0; i < n; ++i) {
+        const line = m._mojak_dictionary_warning(dictionary, i, this.places + 4, this.places + 8);
+        const data = m.HEAPU32[(this.places >> 2) + 1];
+        const text = kUtf8.decode(m.HEAPU8.subarray(data, data + m.HEAPU32[(this.places >> 2) + 2]));
+        warnings.push(line === 0 ? `${file}: ${text}` : `${file}:${line}: この設定は使えません: ${text}`);
+      }
+      return warnings;
+    }
+
+    // The dictionary in \a bytes; \a file_name stands for the file in its messages.
+    parse(bytes, file_name) {
       const m = this.module;
       // The bytes, then the name that stands for the file in a message, ended by a NUL.
-      const extension = c_string(m, m._mojak_dictionary_extension());
-      const file = new TextEncoder().encode(`${name}${extension}\0`);
+      const file = new TextEncoder().encode(`${file_name}\0`);
       const buffer = m._malloc(bytes.length + file.length);
       m.HEAPU8.set(bytes, buffer);
       m.HEAPU8.set(file, buffer + bytes.length);
@@ -326,9 +392,7 @@
       m._free(buffer);
       const failure = this.failure();
       if (failure) throw failure;
-      const dictionary = m.HEAPU32[(this.places >> 2) + 1];
-      this.dictionaries.set(name, dictionary);
-      return dictionary;
+      return m.HEAPU32[(this.places >> 2) + 1];
     }
 
     // The paragraphs of a text, each as its characters.
@@ -532,7 +596,9 @@
     $('summary').textContent = summary_of(choices);
     text_element.setAttribute('aria-busy', 'true');
     performance.mark('mojak-compose-start');
+    dictionary_notices = [];
     try {
+      dictionary_notices = composer.warnings(choices.dict);
       const paragraphs = composer.paragraphs(choices);
       const genko = choices.view === 'genko';
       show_text(
@@ -543,6 +609,7 @@
       show_failure(error.message);
       $('copy').disabled = true;
     }
+    render_notices();
     // The time from the choices to the text in the document, for bench/web-compose.
     performance.measure('mojak-compose', 'mojak-compose-start');
     text_element.setAttribute('aria-busy', 'false');
@@ -584,6 +651,15 @@
     area.remove();
     $('copy').focus();
     return copied;
+  }
+
+  function read_file(file) {
+    return new Promise((resolve, reject) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(new Uint8Array(reader.result));
+      reader.onerror = () => reject(reader.error);
+      reader.readAsArrayBuffer(file);
+    });
   }
 
   function start(module) {
@@ -682,6 +758,72 @@
       from_controls('pushState');
     });
     window.addEventListener('popstate', from_address);
+
+    // Dictionaries of the user's own, from the file button or dropped onto the page: each added
+    // to the list (under a heading of their own), the last one opened chosen and composed from.
+    let opened_group = null;
+    const open_files = async (files) => {
+      let chosen = null;
+      const failures = [];
+      for (const file of files) {
+        try {
+          if (file.size > kFileLimit) {
+            throw new Error(`${grouped(kFileLimit)}バイトを超えるファイルは開きません`);
+          }
+          chosen = composer.open(file.name, await read_file(file));
+          if (!Array.from(controls.dict.options).some((o) => o.value === chosen)) {
+            if (opened_group === null) {
+              opened_group = document.createElement('optgroup');
+              opened_group.label = '開いたファイル';
+              controls.dict.append(opened_group);
+            }
+            opened_group.append(new Option(chosen, chosen));
+          }
+        } catch (error) {
+          failures.push(`${file.name} を辞書として開けませんでした: ${error.message}`);
+        }
+      }
+      if (chosen !== null) {
+        controls.dict.value = chosen;
+        from_controls('replaceState');
+      }
+      dictionary_notices.push(...failures);
+      render_notices();
+    };
+    $('open-file').addEventListener('click', () => $('file').click());
+    $('file').addEventListener('change', async () => {
+      await open_files(Array.from($('file').files));
+      // The same file chosen again is read again (it may have been edited since).
+      $('file').value = '';
+    });
+    // Only files are taken from a drop; text dragged into a field goes there as ever.
+    const holds_files = (event) => Array.from(event.dataTransfer?.types ?? []).includes('Files');
+    let drag_depth = 0;  // enter and leave come for every element the pointer crosses
+    const dragging = (on) => document.body.classList.toggle('dropping', on);
+    document.addEventListener('dragenter', (event) => {
+      if (!holds_files(event)) return;
+      event.preventDefault();
+      ++drag_depth;
+      dragging(true);
+    });
+    document.addEventListener('dragover', (event) => {
+      if (!holds_files(event)) return;
+      // Else the browser would leave the page to show the file.
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    });
+    document.addEventListener('dragleave', (event) => {
+      if (!holds_files(event)) return;
+      drag_depth = Math.max(drag_depth - 1, 0);
+      if (drag_depth === 0) dragging(false);
+    });
+    document.addEventListener('drop', (event) => {
+      if (!holds_files(event)) return;
+      event.preventDefault();
+      drag_depth = 0;
+      dragging(false);
+      open_files(Array.from(event.dataTransfer.files));
+    });
 
     $('print').addEventListener('click', () => window.print());
 
