@@ -195,6 +195,81 @@ struct ParseOptions {
   DictionaryEncoding encoding = DictionaryEncoding::automatic;
 };
 
+/// How the reading of a word's kanji (ruby) is written into a text.
+enum class RubyForm {
+  none,  // no ruby: the text as compose() writes it
+  html,  // <ruby>漢字<rp>（</rp><rt>かんじ</rt><rp>）</rp></ruby>; the text's own & < > escaped
+  aozora,  // ｜漢字《かんじ》 (the notation of Japanese e-text archives)
+  paren,   // 漢字（かんじ）
+};
+/// The forms by name, as every face takes them: "html", "aozora", "paren" and "none"; Error
+/// invalid_argument for any other name.
+MOJAK_EXPORT RubyForm ruby_form(std::string_view name);
+/// The name of \a form, as ruby_form() takes it.
+MOJAK_EXPORT std::string_view ruby_form_name(RubyForm form);
+
+/// Which words get ruby.
+struct RubyLevel {
+  enum class Kind { all, joyo, grade };
+  /// all: every word with a kanji; joyo: words with a kanji outside the 常用漢字 list; grade:
+  /// words with a kanji not taught by school grade \a grade.
+  Kind kind = Kind::all;
+  int grade = 0;  // 1..6, for Kind::grade
+  /// "all", "joyo", "grade:N" (N 1..6); Error invalid_argument otherwise.
+  MOJAK_EXPORT static RubyLevel parse(std::string_view text);
+};
+
+/// How composing writes ruby.
+struct RubyOptions {
+  RubyForm form = RubyForm::none;
+  RubyLevel level;
+};
+
+/// One word of a phrase as the analyser split it, and its reading.
+struct Word {
+  std::string surface;  // UTF-8
+  std::string reading;  // in hiragana; empty when the word has no kanji (no ruby)
+};
+
+namespace detail {
+struct ReadingsData;
+}
+
+/// The readings of a dictionary's phrases: for each text that composing writes (a phrase of a
+/// section, or a predicate's joined form WITH its comma mark, exactly as composed), its words,
+/// whose surfaces joined are the text. Copies share their data until one of them is added to.
+class MOJAK_EXPORT Readings {
+ public:
+  Readings();
+  ~Readings();
+  Readings(const Readings&);
+  Readings(Readings&&) noexcept;
+  Readings& operator=(const Readings&);
+  Readings& operator=(Readings&&) noexcept;
+
+  /// Adds the words of a text of section \a section (0..6, as the dictionary's sections);
+  /// \a joined: of a predicate's joined form. The text is the words' surfaces joined; words
+  /// given again for a text replace those it had. Error invalid_argument for a section out of
+  /// range, a word with an empty surface, or a surface or reading holding a tab, a line end,
+  /// 《 or 》 (which the table form cannot write).
+  void add(int section, bool joined, std::vector<Word> words);
+  /// The words of the text \a text (UTF-8), or null when none were added.
+  const std::vector<Word>* find(int section, bool joined, std::string_view text) const;
+  /// The texts that have words.
+  std::size_t size() const;
+  /// Reads the table form: UTF-8, one text a line: KEY \t WORD \t WORD ...; KEY is the section
+  /// digit, followed by "+" for a joined form; a WORD is its surface, or surface《reading》 when
+  /// it has a reading. Lines beginning with # and empty lines are skipped; a CR before the line
+  /// feed is dropped. Error invalid_argument with \a name and the line on a malformed line (a
+  /// text listed twice among them).
+  static Readings parse(std::string_view table, const std::string& name = "<readings>");
+  /// The table form, its lines sorted by key then text: the same readings give the same bytes.
+  std::string table() const;
+
+ private:
+  std::shared_ptr<detail::ReadingsData> data_;
+};
+
 /// A loaded dictionary. It never changes once loaded; copies share it, and several composers
 /// may use one dictionary side by side. A dictionary moved from holds nothing: every member
 /// used on it, and a Composer or compose() given it, throws Error moved_from; it may still be
@@ -243,11 +318,18 @@ class MOJAK_EXPORT Dictionary {
   std::string full_stop(Encoding encoding = Encoding::utf8) const;
   std::string comma(Encoding encoding = Encoding::utf8) const;
 
+  /// This dictionary with \a readings for ruby (the phrases are shared; the readings replace
+  /// any it had).
+  Dictionary with_readings(Readings readings) const;
+  /// The readings it was given, or null.
+  const Readings* readings() const;
+
  private:
   friend struct detail::DictionaryAccess;  // the library's own code reads the data
   explicit Dictionary(std::shared_ptr<const detail::DictionaryData> data)
       : data_(std::move(data)) {}
   std::shared_ptr<const detail::DictionaryData> data_;
+  std::shared_ptr<const Readings> readings_;
 };
 
 /// A stream of sentences from one dictionary and one seed. It holds all the state of a text:
@@ -304,6 +386,19 @@ MOJAK_EXPORT void compose(const Dictionary& dictionary, Length length, std::uint
 MOJAK_EXPORT std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
                                  Encoding encoding = Encoding::utf8);
 
+/// Composing with ruby: the same text as without (same seed, length, choices), each word that
+/// the level picks written in the form. Lengths (Length::chars) and the cut of the last
+/// paragraph count the base characters only; a cut never falls inside a ruby group's markup
+/// (a word cut in its base keeps no ruby). Form none gives exactly the text of the calls
+/// without RubyOptions. With another form, a dictionary without readings is Error
+/// not_available, and so are the joyo and grade levels when kanji_levels_built() is false. A
+/// text that the readings lack is written without ruby.
+MOJAK_EXPORT void compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
+                          Encoding encoding, const RubyOptions& ruby,
+                          const std::function<void(std::string_view paragraph)>& paragraph);
+MOJAK_EXPORT std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
+                                 Encoding encoding, const RubyOptions& ruby);
+
 /// The paragraphs of the text that compose() makes of the same choices, one at a time as they
 /// are asked for, so that a text of any length needs the memory of one paragraph. The count of
 /// \a length must be at least 1. A Paragraphs moved from throws Error moved_from when used.
@@ -311,6 +406,10 @@ class MOJAK_EXPORT Paragraphs {
  public:
   Paragraphs(Dictionary dictionary, Length length, std::uint32_t seed,
              Encoding encoding = Encoding::utf8);
+  /// The same text with ruby: each word that \a ruby's level picks written in its form (see
+  /// compose() with RubyOptions).
+  Paragraphs(Dictionary dictionary, Length length, std::uint32_t seed, Encoding encoding,
+             const RubyOptions& ruby);
   ~Paragraphs();
   Paragraphs(Paragraphs&&) noexcept;
   Paragraphs& operator=(Paragraphs&&) noexcept;
@@ -336,6 +435,9 @@ struct WrapOptions {
   /// Whether 、。，． may hang one place past the width; if not, each takes the character before
   /// it to the next line, and no line is wider than the width.
   bool hang = true;
+  /// The ruby form that the paragraph is written in: widths count the base text only, and no
+  /// line breaks inside a ruby group.
+  RubyForm ruby = RubyForm::none;
 };
 
 /// The lines of \a paragraph wrapped at \a options.width by the Japanese rules for line breaks:
@@ -358,6 +460,9 @@ struct ManuscriptOptions {
   /// Whether manuscript() fills each line's squares; without them it gives the lines' text
   /// alone, which is all that a face writing plain text needs, and several times faster.
   bool squares = true;
+  /// The ruby form that the text is written in: its base text is laid out, and each square
+  /// where a ruby group's base begins carries its reading.
+  RubyForm ruby = RubyForm::none;
 };
 
 /// One square of a manuscript line: the character it holds, and the marks set in its upper
@@ -370,6 +475,10 @@ struct ManuscriptSquare {
   std::string marks;  // the marks of the square, in the order of the text
   /// The body is half-width characters, which vertical writing sets across the line.
   bool half_width = false;
+  /// The reading of the ruby group whose base begins in this square, and the squares that its
+  /// base covers (on this line); empty and 0 elsewhere.
+  std::string ruby{};
+  int ruby_squares = 0;
 };
 
 /// One line of a manuscript sheet.
@@ -385,6 +494,7 @@ struct SheetCount {
   std::uint64_t lines = 0;         // the manuscript lines it takes
   std::uint64_t sheets = 0;        // lines / rows, rounded up
   std::uint64_t squares_left = 0;  // the squares after its last character on its last sheet
+  std::uint64_t kanji = 0;         // the text's kanji characters (々 among them)
 };
 
 /// The manuscript lines of \a text, one paragraph a line (empty lines separate nothing, and a
@@ -415,6 +525,21 @@ MOJAK_EXPORT void compose_lines(const Dictionary& dictionary, std::uint64_t line
 MOJAK_EXPORT std::uint64_t characters_for_lines(const Dictionary& dictionary, std::uint64_t lines,
                                                 std::uint32_t seed,
                                                 const ManuscriptOptions& options);
+
+/// The kanji characters of \a text (々 among them; the markup of ruby form \a ruby and the
+/// readings it carries not counted). Their share of the text is this over count_sheets()'
+/// characters.
+MOJAK_EXPORT std::uint64_t kanji_count(std::string_view text, Encoding encoding = Encoding::utf8,
+                                       RubyForm ruby = RubyForm::none);
+
+/// Whether this build holds the kanji tables (made at build time from the kanji data of the
+/// build machine); without them the joyo and grade levels are Error not_available.
+MOJAK_EXPORT bool kanji_levels_built();
+/// The school grade (1..6) that teaches \a code_point, 0 when none does.
+MOJAK_EXPORT int kanji_grade(char32_t code_point);
+/// Whether \a code_point is one of the 常用漢字 (叱 填 剥 頬, the forms that code page 932 has,
+/// standing for 𠮟 塡 剝 頰).
+MOJAK_EXPORT bool joyo_kanji(char32_t code_point);
 
 }  // namespace mojak
 

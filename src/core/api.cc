@@ -14,6 +14,7 @@
 #include "core/length.h"
 #include "core/loader.h"
 #include "core/out_of_memory.h"
+#include "core/ruby_text.h"
 #include "mojak/mojak.h"
 
 namespace mojak {
@@ -356,6 +357,17 @@ std::string Dictionary::comma(Encoding encoding) const {
   return in_encoding(data_of(*this).prepared.settings.tt, encoding);
 }
 
+Dictionary Dictionary::with_readings(Readings readings) const {
+  Dictionary given(data_);
+  data_of(given);
+  given.readings_ = std::make_shared<const Readings>(std::move(readings));
+  return given;
+}
+const Readings* Dictionary::readings() const {
+  data_of(*this);
+  return readings_.get();
+}
+
 Composer::Composer(Dictionary dictionary, std::uint32_t seed)
     : state_(core::out_of_memory_as_error(
           [&] { return std::make_unique<detail::ComposerState>(std::move(dictionary), seed); })) {}
@@ -399,6 +411,7 @@ struct ParagraphsState {
 
   std::string_view next() {
     if (left == 0) return {};
+    if (ruby) return next_with_ruby();
     text.clear();
     switch (unit) {
       case Length::Unit::paragraphs: {
@@ -466,7 +479,55 @@ struct ParagraphsState {
     }
   }
 
+  // Composing with ruby: from the texts written with it, which are in the encoding already
+  // and count their base characters.
+  std::string_view next_with_ruby() {
+    const core::PhraseTexts& texts = ruby->texts;
+    text.clear();
+    switch (unit) {
+      case Length::Unit::paragraphs: {
+        core::BufferSink sink{text, texts};
+        state.paragraph(sink);
+        --left;
+        return text.view();
+      }
+      case Length::Unit::sentences: {
+        CountdownSink sink{text, texts, left};
+        state.paragraph(sink);
+        return text.view();
+      }
+      case Length::Unit::chars:
+        break;
+    }
+    const core::Settings& s = state.composition.settings;
+    constexpr int kEmptyParagraphLimit = 1000;
+    for (int empty = 0;;) {
+      text.clear();
+      ids.clear();
+      CountingSink sink{text, texts, ids};
+      state.paragraph(sink);
+      const std::uint64_t count = sink.characters();
+      if (count == 0) {
+        if (++empty == kEmptyParagraphLimit)
+          throw Error(Error::Code::empty_text, "the dictionary composes no characters");
+        continue;
+      }
+      if (count < left) {
+        left -= count;
+        return text.view();
+      }
+      // The last paragraph is cut by its base's Shift-JIS characters, and the words it keeps
+      // whole are written with their ruby.
+      std::string shift_jis;
+      for (std::uint32_t id : ids) shift_jis += state.composition.texts.text(id);
+      converted = ruby->written_cut(ids, core::cut_text(shift_jis, left, s.kt, s.tt));
+      left = 0;
+      return converted;
+    }
+  }
+
   ComposerState state;
+  std::unique_ptr<const core::RubyTexts> ruby;  // null without ruby
   Length::Unit unit;
   std::uint64_t left;  // paragraphs, sentences or characters still to compose
   Encoding encoding;
@@ -503,6 +564,44 @@ void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, En
              const std::function<void(std::string_view paragraph)>& paragraph) {
   Paragraphs paragraphs(dictionary, length, seed, encoding);
   while (!paragraphs.done()) paragraph(paragraphs.next());
+}
+
+Paragraphs::Paragraphs(Dictionary dictionary, Length length, std::uint32_t seed, Encoding encoding,
+                       const RubyOptions& ruby)
+    : Paragraphs(std::move(dictionary), length, seed, encoding) {
+  if (ruby.form == RubyForm::none) return;
+  const Readings* readings = state_->state.dictionary.readings();
+  if (!readings)
+    throw Error(Error::Code::not_available,
+                "the dictionary has no readings: ruby needs readings worked out by MeCab");
+  core::check_level(ruby.level);
+  const core::PreparedDictionary& prepared = data_of(state_->state.dictionary).prepared;
+  state_->ruby = core::out_of_memory_as_error([&] {
+    return std::make_unique<const core::RubyTexts>(
+        core::ruby_texts(prepared.texts, prepared.dictionary, *readings, ruby, encoding));
+  });
+}
+
+void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
+             const RubyOptions& ruby,
+             const std::function<void(std::string_view paragraph)>& paragraph) {
+  Paragraphs paragraphs(dictionary, length, seed, encoding, ruby);
+  while (!paragraphs.done()) paragraph(paragraphs.next());
+}
+
+std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
+                    Encoding encoding, const RubyOptions& ruby) {
+  return core::out_of_memory_as_error([&] {
+    const std::string between = in_encoding(kParagraphSeparator, encoding);
+    std::string text;
+    bool first = true;
+    compose(dictionary, length, seed, encoding, ruby, [&](std::string_view paragraph) {
+      if (!first) text += between;
+      first = false;
+      text.append(paragraph);
+    });
+    return text;
+  });
 }
 
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
