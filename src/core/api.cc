@@ -14,6 +14,7 @@
 #include "core/length.h"
 #include "core/loader.h"
 #include "core/out_of_memory.h"
+#include "core/prepared_access.h"
 #include "core/ruby_text.h"
 #include "mojak/mojak.h"
 
@@ -219,6 +220,14 @@ std::string in_encoding(std::string_view text, Encoding encoding) {
 const detail::DictionaryData& data_of(const Dictionary& dictionary) {
   return detail::DictionaryAccess::data(dictionary);
 }
+
+}  // namespace
+
+const core::PreparedDictionary& core::prepared_of(const mojak::Dictionary& dictionary) {
+  return mojak::detail::DictionaryAccess::data(dictionary).prepared;
+}
+
+namespace {
 
 // The state of \a composer's text; Error moved_from when it was moved from.
 detail::ComposerState& live(const std::unique_ptr<detail::ComposerState>& state) {
