@@ -34,6 +34,7 @@ struct Free {
   void operator()(mojak_lines* l) const { mojak_lines_free(l); }
   void operator()(mojak_check* c) const { mojak_check_free(c); }
   void operator()(mojak_manuscript* m) const { mojak_manuscript_free(m); }
+  void operator()(mojak_readings* r) const { mojak_readings_free(r); }
 };
 template <typename T>
 using Owned = std::unique_ptr<T, Free>;
@@ -682,6 +683,99 @@ TEST(CInterface, ComposesExactlySoManyManuscriptLines) {
   }
   EXPECT_EQ(mojak_compose_lines(dictionary.get(), 0, 1, 20, MOJAK_UTF8, text.get(), nullptr),
             MOJAK_INVALID_ARGUMENT);
+}
+
+TEST(CInterface, ComposesAndLaysOutRuby) {
+  int form = -1;
+  EXPECT_EQ(mojak_ruby_form("aozora", &form, nullptr), MOJAK_OK);
+  EXPECT_EQ(form, MOJAK_RUBY_AOZORA);
+  EXPECT_EQ(mojak_ruby_form("furigana", &form, nullptr), MOJAK_INVALID_ARGUMENT);
+  std::vector<std::string> names;
+  for (int i = 0; mojak_ruby_form_name(i); ++i) names.push_back(mojak_ruby_form_name(i));
+  EXPECT_EQ(names, (std::vector<std::string>{"none", "html", "aozora", "paren"}));
+  EXPECT_EQ(mojak_ruby_level("grade:3", nullptr), MOJAK_OK);
+  EXPECT_EQ(mojak_ruby_level("grade:9", nullptr), MOJAK_INVALID_ARGUMENT);
+
+  // A malformed table is refused with its line.
+  const std::string bad = "0\t雨\n0\t雪《\n";
+  mojak_readings* made = nullptr;
+  mojak_error* raw_error = nullptr;
+  EXPECT_EQ(mojak_readings_parse(bad.data(), bad.size(), "t.readings", &made, &raw_error),
+            MOJAK_INVALID_ARGUMENT);
+  const Owned<mojak_error> error(raw_error);
+  EXPECT_EQ(mojak_error_line(error.get()), 2);
+  EXPECT_STREQ(mojak_error_file(error.get()), "t.readings");
+
+  // Every sentence of this dictionary is 東京都は本を読み、本を読む。
+  const Owned<mojak_dictionary> plain = parsed(testing::dictionary_file(
+      {"/mn2",   "/mx2",   "/sn1", "/rc0", "/bm0", "/sc100", "/sh100", "/sz0",
+       "/jt100", "東京都", "@",    "は",   "@",    "毎日",   "@",      "本を読む",
+       "@",      "静かだ", "@",    "ので", "@",    "のだ",   "@"}));
+  const std::string table =
+      "0\t東京都《とうきょうと》\n3\t本《ほん》\tを\t読む《よむ》\n"
+      "3+\t本《ほん》\tを\t読み《よみ》\t、\n";
+  ASSERT_EQ(mojak_readings_parse(table.data(), table.size(), nullptr, &made, nullptr), MOJAK_OK);
+  const Owned<mojak_readings> readings(made);
+  EXPECT_EQ(mojak_readings_size(readings.get()), 3u);
+  mojak_dictionary* with = nullptr;
+  ASSERT_EQ(mojak_dictionary_with_readings(plain.get(), readings.get(), &with, nullptr), MOJAK_OK);
+  const Owned<mojak_dictionary> given(with);
+  EXPECT_EQ(mojak_dictionary_has_readings(plain.get()), 0);
+  EXPECT_EQ(mojak_dictionary_has_readings(given.get()), 1);
+
+  const Owned<mojak_text> text(mojak_text_new());
+  ASSERT_EQ(mojak_compose_ruby(given.get(), MOJAK_SENTENCES, 1, 5, MOJAK_UTF8, MOJAK_RUBY_AOZORA,
+                               nullptr, text.get(), nullptr),
+            MOJAK_OK);
+  EXPECT_EQ(bytes_of(text.get()),
+            "｜東京都《とうきょうと》は｜本《ほん》を｜読《よ》み、｜本《ほん》を｜読《よ》む。");
+  mojak_paragraphs* reader = nullptr;
+  ASSERT_EQ(mojak_paragraphs_new_ruby(given.get(), MOJAK_CHARS, 5, 5, MOJAK_UTF8, MOJAK_RUBY_PAREN,
+                                      "all", &reader, nullptr),
+            MOJAK_OK);
+  const Owned<mojak_paragraphs> paragraphs(reader);
+  ASSERT_EQ(mojak_paragraphs_next(paragraphs.get(), text.get(), nullptr), MOJAK_OK);
+  EXPECT_EQ(bytes_of(text.get()), "東京都（とうきょうと）は。");
+  EXPECT_EQ(mojak_paragraphs_done(paragraphs.get()), 1);
+  // Without readings: not available; a form out of range: refused.
+  EXPECT_EQ(mojak_compose_ruby(plain.get(), MOJAK_SENTENCES, 1, 5, MOJAK_UTF8, MOJAK_RUBY_HTML,
+                               nullptr, text.get(), nullptr),
+            MOJAK_NOT_AVAILABLE);
+  EXPECT_EQ(mojak_compose_ruby(given.get(), MOJAK_SENTENCES, 1, 5, MOJAK_UTF8, 4, nullptr,
+                               text.get(), nullptr),
+            MOJAK_INVALID_ARGUMENT);
+
+  // Laid out by the base: 東京都は本を読む。 four to a line.
+  const std::string aozora = "｜東京都《とうきょうと》は｜本《ほん》を読む。";
+  mojak_lines* lines = nullptr;
+  ASSERT_EQ(mojak_wrap_ruby(aozora.data(), aozora.size(), 4, 0, MOJAK_UTF8, MOJAK_RUBY_AOZORA,
+                            &lines, nullptr),
+            MOJAK_OK);
+  const Owned<mojak_lines> wrapped(lines);
+  ASSERT_EQ(mojak_lines_count(wrapped.get()), 2u);
+  EXPECT_STREQ(mojak_lines_line(wrapped.get(), 0, nullptr), "｜東京都《とうきょうと》は");
+  mojak_manuscript* sheet = nullptr;
+  ASSERT_EQ(mojak_manuscript_new_ruby(aozora.data(), aozora.size(), 4, 2, MOJAK_UTF8,
+                                      MOJAK_RUBY_AOZORA, &sheet, nullptr),
+            MOJAK_OK);
+  const Owned<mojak_manuscript> manuscript(sheet);
+  EXPECT_STREQ(mojak_manuscript_square_ruby(manuscript.get(), 0, 1, nullptr), "とうきょうと");
+  EXPECT_EQ(mojak_manuscript_square_ruby_squares(manuscript.get(), 0, 1), 3);
+  EXPECT_STREQ(mojak_manuscript_square_ruby(manuscript.get(), 0, 2, nullptr), "");
+  EXPECT_STREQ(mojak_manuscript_square_ruby(manuscript.get(), 9, 0, nullptr), "");
+  mojak_sheet_count count{};
+  ASSERT_EQ(mojak_count_sheets_ruby(aozora.data(), aozora.size(), 4, 2, MOJAK_UTF8,
+                                    MOJAK_RUBY_AOZORA, &count, nullptr),
+            MOJAK_OK);
+  EXPECT_EQ(count.characters, 9u);
+  EXPECT_EQ(count.kanji, 5u);
+  EXPECT_EQ(mojak_kanji_count(aozora.data(), aozora.size(), MOJAK_UTF8, MOJAK_RUBY_AOZORA), 5u);
+  EXPECT_EQ(mojak_kanji_count(aozora.data(), aozora.size(), MOJAK_UTF16, MOJAK_RUBY_AOZORA), 0u);
+  EXPECT_EQ(mojak_kanji_levels_built(), kanji_levels_built() ? 1 : 0);
+  if (mojak_kanji_levels_built()) {
+    EXPECT_EQ(mojak_kanji_grade(U'窓'), 6);
+    EXPECT_EQ(mojak_joyo_kanji(U'剥'), 1);
+  }
 }
 
 }  // namespace

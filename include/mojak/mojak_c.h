@@ -237,6 +237,7 @@ typedef struct mojak_sheet_count {
   uint64_t lines;        /* the manuscript lines it takes */
   uint64_t sheets;       /* lines / rows, rounded up */
   uint64_t squares_left; /* the squares after its last character on its last sheet */
+  uint64_t kanji;        /* the text's kanji characters (々 among them) */
 } mojak_sheet_count;
 
 /* The \a size bytes of \a text (UTF-8 or Shift-JIS, as \a encoding says; not UTF-16) laid out
@@ -280,6 +281,79 @@ MOJAK_EXPORT mojak_code mojak_compose_lines(const mojak_dictionary* dictionary, 
                                             uint32_t seed, int columns, mojak_encoding encoding,
                                             mojak_text* text, mojak_error** error);
 
+/* --- Ruby ---------------------------------------------------------------------------------- */
+/* How the reading of a word's kanji is written into a text, as mojak::RubyForm (the int
+ * ruby_form of the calls below). */
+enum {
+  MOJAK_RUBY_NONE = 0, /* no ruby: the text as mojak_compose writes it */
+  MOJAK_RUBY_HTML, /* <ruby>漢字<rp>（</rp><rt>かんじ</rt><rp>）</rp></ruby>, & < > escaped */
+  MOJAK_RUBY_AOZORA, /* ｜漢字《かんじ》 */
+  MOJAK_RUBY_PAREN   /* 漢字（かんじ） */
+};
+typedef struct mojak_readings mojak_readings;
+/* The form named \a name ("none", "html", "aozora", "paren") into *\a form. */
+MOJAK_EXPORT mojak_code mojak_ruby_form(const char* name, int* form, mojak_error** error);
+/* The name of \a form; NULL for a value that is none, so that a caller can list them all. */
+MOJAK_EXPORT const char* mojak_ruby_form_name(int form);
+/* MOJAK_OK when \a level is a level of ruby: "all", "joyo" or "grade:N" (N 1 to 6). */
+MOJAK_EXPORT mojak_code mojak_ruby_level(const char* level, mojak_error** error);
+/* The readings of a dictionary's texts from the \a size bytes of their table at \a table (as
+ * mojak::Readings::parse reads it); \a name (NULL: "<readings>") stands for the table in
+ * errors. */
+MOJAK_EXPORT mojak_code mojak_readings_parse(const char* table, size_t size, const char* name,
+                                             mojak_readings** readings, mojak_error** error);
+MOJAK_EXPORT void mojak_readings_free(mojak_readings* readings);
+/* The texts that have words in \a readings. */
+MOJAK_EXPORT size_t mojak_readings_size(const mojak_readings* readings);
+/* \a dictionary with \a readings for ruby into *\a out, a dictionary of its own that shares
+ * the phrases; both may be freed in any order. */
+MOJAK_EXPORT mojak_code mojak_dictionary_with_readings(const mojak_dictionary* dictionary,
+                                                       const mojak_readings* readings,
+                                                       mojak_dictionary** out, mojak_error** error);
+/* 1 when \a dictionary was given readings, else 0. */
+MOJAK_EXPORT int mojak_dictionary_has_readings(const mojak_dictionary* dictionary);
+/* The paragraphs, or the whole text, of mojak_paragraphs_new and mojak_compose written with
+ * ruby in \a ruby_form on the words that \a level (NULL: "all") picks, as mojak::Paragraphs
+ * with mojak::RubyOptions: the same text with the ruby taken away. A form other than none needs
+ * a dictionary with readings (MOJAK_NOT_AVAILABLE otherwise), and the levels joyo and grade:N
+ * the kanji tables (mojak_kanji_levels_built). */
+MOJAK_EXPORT mojak_code mojak_paragraphs_new_ruby(const mojak_dictionary* dictionary,
+                                                  mojak_unit unit, uint64_t count, uint32_t seed,
+                                                  mojak_encoding encoding, int ruby_form,
+                                                  const char* level, mojak_paragraphs** paragraphs,
+                                                  mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_compose_ruby(const mojak_dictionary* dictionary, mojak_unit unit,
+                                           uint64_t count, uint32_t seed, mojak_encoding encoding,
+                                           int ruby_form, const char* level, mojak_text* text,
+                                           mojak_error** error);
+/* mojak_wrap, mojak_manuscript_new and mojak_count_sheets of a text written in \a ruby_form:
+ * widths and squares count its base, no line breaks inside a ruby group. */
+MOJAK_EXPORT mojak_code mojak_wrap_ruby(const char* paragraph, size_t size, int width,
+                                        unsigned flags, mojak_encoding encoding, int ruby_form,
+                                        mojak_lines** lines, mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_manuscript_new_ruby(const char* text, size_t size, int columns,
+                                                  int rows, mojak_encoding encoding, int ruby_form,
+                                                  mojak_manuscript** manuscript,
+                                                  mojak_error** error);
+MOJAK_EXPORT mojak_code mojak_count_sheets_ruby(const char* text, size_t size, int columns,
+                                                int rows, mojak_encoding encoding, int ruby_form,
+                                                mojak_sheet_count* count, mojak_error** error);
+/* The reading of the ruby group whose base begins in square \a square of line \a line, *\a size
+ * bytes and a NUL after them ("" where none begins), and the squares that its base covers (0
+ * where none begins). */
+MOJAK_EXPORT const char* mojak_manuscript_square_ruby(const mojak_manuscript* manuscript,
+                                                      size_t line, size_t square, size_t* size);
+MOJAK_EXPORT int mojak_manuscript_square_ruby_squares(const mojak_manuscript* manuscript,
+                                                      size_t line, size_t square);
+/* The kanji characters of the \a size bytes of \a text (UTF-8 or Shift-JIS) written in
+ * \a ruby_form, its markup and readings not counted; 0 for an encoding or form that is none. */
+MOJAK_EXPORT uint64_t mojak_kanji_count(const char* text, size_t size, mojak_encoding encoding,
+                                        int ruby_form);
+/* 1 when this build holds the kanji tables, else 0; the school grade (1 to 6, 0 for none) that
+ * teaches \a code_point; 1 when it is one of the 常用漢字, else 0. */
+MOJAK_EXPORT int mojak_kanji_levels_built(void);
+MOJAK_EXPORT int mojak_kanji_grade(uint32_t code_point);
+MOJAK_EXPORT int mojak_joyo_kanji(uint32_t code_point);
 #ifdef __cplusplus
 } /* extern "C" */
 #endif

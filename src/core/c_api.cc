@@ -38,6 +38,9 @@ struct mojak_check {
 struct mojak_manuscript {
   std::vector<mojak::ManuscriptLine> lines;
 };
+struct mojak_readings {
+  mojak::Readings readings;
+};
 
 namespace {
 
@@ -57,6 +60,11 @@ static_assert(code_of(Code::empty_text) == MOJAK_EMPTY_TEXT);
 static_assert(code_of(Code::too_large) == MOJAK_TOO_LARGE);
 static_assert(code_of(Code::moved_from) == MOJAK_MOVED_FROM);
 static_assert(code_of(Code::not_available) == MOJAK_NOT_AVAILABLE);
+
+static_assert(static_cast<int>(mojak::RubyForm::none) == MOJAK_RUBY_NONE);
+static_assert(static_cast<int>(mojak::RubyForm::html) == MOJAK_RUBY_HTML);
+static_assert(static_cast<int>(mojak::RubyForm::aozora) == MOJAK_RUBY_AOZORA);
+static_assert(static_cast<int>(mojak::RubyForm::paren) == MOJAK_RUBY_PAREN);
 
 using Unit = mojak::Length::Unit;
 static_assert(static_cast<int>(Unit::paragraphs) == MOJAK_PARAGRAPHS);
@@ -510,7 +518,8 @@ mojak_code mojak_count_sheets(const char* text, size_t size, int columns, int ro
   return guarded(error, [&] {
     const mojak::SheetCount counted =
         mojak::count_sheets({text ? text : "", size}, sheet_of(columns, rows, encoding));
-    *count = {counted.characters, counted.lines, counted.sheets, counted.squares_left};
+    *count = {counted.characters, counted.lines, counted.sheets, counted.squares_left,
+              counted.kanji};
   });
 }
 
@@ -528,5 +537,164 @@ mojak_code mojak_compose_lines(const mojak_dictionary* dictionary, uint64_t line
                                  static_cast<mojak::Encoding>(encoding));
   });
 }
+
+mojak_code mojak_ruby_form(const char* name, int* form, mojak_error** error) {
+  if (!name || !form) return invalid(error, "mojak_ruby_form takes a name and a place");
+  return guarded(error, [&] { *form = static_cast<int>(mojak::ruby_form(name)); });
+}
+
+const char* mojak_ruby_form_name(int form) {
+  if (form < MOJAK_RUBY_NONE || form > MOJAK_RUBY_PAREN) return nullptr;
+  return mojak::ruby_form_name(static_cast<mojak::RubyForm>(form)).data();
+}
+
+mojak_code mojak_ruby_level(const char* level, mojak_error** error) {
+  if (!level) return invalid(error, "mojak_ruby_level takes a level");
+  return guarded(error, [&] { mojak::RubyLevel::parse(level); });
+}
+
+mojak_code mojak_readings_parse(const char* table, size_t size, const char* name,
+                                mojak_readings** readings, mojak_error** error) {
+  if ((!table && size > 0) || !readings)
+    return invalid(error, "mojak_readings_parse takes a table and a place");
+  return guarded(error, [&] {
+    std::string_view bytes(table ? table : "", size);
+    *readings = new mojak_readings{name ? mojak::Readings::parse(bytes, name)
+                                        : mojak::Readings::parse(bytes)};
+  });
+}
+
+void mojak_readings_free(mojak_readings* readings) { delete readings; }
+
+size_t mojak_readings_size(const mojak_readings* readings) {
+  return readings ? readings->readings.size() : 0;
+}
+
+mojak_code mojak_dictionary_with_readings(const mojak_dictionary* dictionary,
+                                          const mojak_readings* readings, mojak_dictionary** out,
+                                          mojak_error** error) {
+  if (!dictionary || !readings || !out)
+    return invalid(error,
+                   "mojak_dictionary_with_readings takes a dictionary, readings and a place");
+  return guarded(error,
+                 [&] { made(dictionary->dictionary.with_readings(readings->readings), out); });
+}
+
+int mojak_dictionary_has_readings(const mojak_dictionary* dictionary) {
+  return dictionary && dictionary->dictionary.readings() != nullptr;
+}
+
+}  // extern "C"
+
+namespace {
+
+bool valid_ruby(int form) { return form >= MOJAK_RUBY_NONE && form <= MOJAK_RUBY_PAREN; }
+
+mojak::RubyOptions ruby_of(int form, const char* level) {
+  return {static_cast<mojak::RubyForm>(form), mojak::RubyLevel::parse(level ? level : "all")};
+}
+
+}  // namespace
+
+extern "C" {
+
+mojak_code mojak_paragraphs_new_ruby(const mojak_dictionary* dictionary, mojak_unit unit,
+                                     uint64_t count, uint32_t seed, mojak_encoding encoding,
+                                     int ruby_form, const char* level,
+                                     mojak_paragraphs** paragraphs, mojak_error** error) {
+  if (!dictionary || !paragraphs || !valid(encoding) || !mojak_unit_name(unit) ||
+      !valid_ruby(ruby_form))
+    return invalid(error,
+                   "mojak_paragraphs_new_ruby takes a dictionary, a unit, an encoding, a ruby "
+                   "form and a place");
+  return guarded(error, [&] {
+    *paragraphs = new mojak_paragraphs{
+        mojak::Paragraphs(dictionary->dictionary, length_of(unit, count), seed,
+                          static_cast<mojak::Encoding>(encoding), ruby_of(ruby_form, level))};
+  });
+}
+
+mojak_code mojak_compose_ruby(const mojak_dictionary* dictionary, mojak_unit unit, uint64_t count,
+                              uint32_t seed, mojak_encoding encoding, int ruby_form,
+                              const char* level, mojak_text* text, mojak_error** error) {
+  if (!dictionary || !text || !valid(encoding) || !mojak_unit_name(unit) || !valid_ruby(ruby_form))
+    return invalid(error,
+                   "mojak_compose_ruby takes a dictionary, a unit, an encoding, a ruby form and "
+                   "a text");
+  return guarded(error, [&] {
+    text->bytes = mojak::compose(dictionary->dictionary, length_of(unit, count), seed,
+                                 static_cast<mojak::Encoding>(encoding), ruby_of(ruby_form, level));
+  });
+}
+
+mojak_code mojak_wrap_ruby(const char* paragraph, size_t size, int width, unsigned flags,
+                           mojak_encoding encoding, int ruby_form, mojak_lines** lines,
+                           mojak_error** error) {
+  if (!valid_ruby(ruby_form)) return invalid(error, "mojak_wrap_ruby takes a ruby form");
+  if ((!paragraph && size > 0) || !lines || !valid(encoding) ||
+      (flags & ~unsigned{MOJAK_WRAP_INDENT | MOJAK_WRAP_NO_HANG}) != 0)
+    return invalid(error, "mojak_wrap_ruby takes a paragraph, its flags, an encoding and a place");
+  return guarded(error, [&] {
+    mojak::WrapOptions options;
+    options.width = width;
+    options.indent = (flags & MOJAK_WRAP_INDENT) != 0;
+    options.encoding = static_cast<mojak::Encoding>(encoding);
+    options.hang = (flags & MOJAK_WRAP_NO_HANG) == 0;
+    options.ruby = static_cast<mojak::RubyForm>(ruby_form);
+    *lines = new mojak_lines{mojak::wrap({paragraph ? paragraph : "", size}, options)};
+  });
+}
+
+mojak_code mojak_manuscript_new_ruby(const char* text, size_t size, int columns, int rows,
+                                     mojak_encoding encoding, int ruby_form,
+                                     mojak_manuscript** manuscript, mojak_error** error) {
+  if ((!text && size > 0) || !manuscript || !valid(encoding) || !valid_ruby(ruby_form))
+    return invalid(error,
+                   "mojak_manuscript_new_ruby takes a text, an encoding, a ruby form and a place");
+  return guarded(error, [&] {
+    mojak::ManuscriptOptions options = sheet_of(columns, rows, encoding);
+    options.ruby = static_cast<mojak::RubyForm>(ruby_form);
+    *manuscript = new mojak_manuscript{mojak::manuscript({text ? text : "", size}, options)};
+  });
+}
+
+mojak_code mojak_count_sheets_ruby(const char* text, size_t size, int columns, int rows,
+                                   mojak_encoding encoding, int ruby_form, mojak_sheet_count* count,
+                                   mojak_error** error) {
+  if ((!text && size > 0) || !count || !valid(encoding) || !valid_ruby(ruby_form))
+    return invalid(error,
+                   "mojak_count_sheets_ruby takes a text, an encoding, a ruby form and a place");
+  return guarded(error, [&] {
+    mojak::ManuscriptOptions options = sheet_of(columns, rows, encoding);
+    options.ruby = static_cast<mojak::RubyForm>(ruby_form);
+    const mojak::SheetCount counted = mojak::count_sheets({text ? text : "", size}, options);
+    *count = {counted.characters, counted.lines, counted.sheets, counted.squares_left,
+              counted.kanji};
+  });
+}
+
+const char* mojak_manuscript_square_ruby(const mojak_manuscript* manuscript, size_t line,
+                                         size_t square, size_t* size) {
+  const mojak::ManuscriptSquare* found = square_at(manuscript, line, square);
+  return sized(found ? &found->ruby : nullptr, size);
+}
+
+int mojak_manuscript_square_ruby_squares(const mojak_manuscript* manuscript, size_t line,
+                                         size_t square) {
+  const mojak::ManuscriptSquare* found = square_at(manuscript, line, square);
+  return found ? found->ruby_squares : 0;
+}
+
+uint64_t mojak_kanji_count(const char* text, size_t size, mojak_encoding encoding, int ruby_form) {
+  if ((!text && size > 0) || (encoding != MOJAK_UTF8 && encoding != MOJAK_SHIFT_JIS) ||
+      !valid_ruby(ruby_form))
+    return 0;
+  return mojak::kanji_count({text ? text : "", size}, static_cast<mojak::Encoding>(encoding),
+                            static_cast<mojak::RubyForm>(ruby_form));
+}
+
+int mojak_kanji_levels_built(void) { return mojak::kanji_levels_built(); }
+int mojak_kanji_grade(uint32_t code_point) { return mojak::kanji_grade(code_point); }
+int mojak_joyo_kanji(uint32_t code_point) { return mojak::joyo_kanji(code_point); }
 
 }  // extern "C"

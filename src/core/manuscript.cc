@@ -8,6 +8,7 @@
 #include "core/decoded_source.h"
 #include "core/encoding.h"
 #include "core/length.h"
+#include "core/ruby_text.h"
 
 namespace mojak {
 
@@ -71,7 +72,7 @@ void check_options(const ManuscriptOptions& options) {
 }
 
 ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& options,
-                       std::vector<ManuscriptLine>* lines) {
+                       std::vector<ManuscriptLine>* lines, const std::vector<RubySpan>* groups) {
   ParagraphCount count;
   if (paragraph.empty()) return count;
   const Encoding encoding = options.encoding;
@@ -84,7 +85,30 @@ ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& opti
   count.lines = 1;
   int used = 1;            // squares begun on the line, the indent's among them
   bool half_open = false;  // the last square holds one half-width character and has room
+  // The ruby group being laid out: the line and square where its base began, and its end.
+  std::size_t next_group = 0, group_end = 0, group_line = 0, group_square = 0;
+  bool in_group = false;
+  const auto group_square_at = [&]() -> ManuscriptSquare& {
+    return group_line == lines->size() ? line.squares[group_square]
+                                       : (*lines)[group_line].squares[group_square];
+  };
+  // After each unit is placed: \a begun, whether it began a square.
+  const auto placed = [&](std::size_t unit_begin, bool begun) {
+    if (!squares || groups == nullptr) return;
+    if (in_group && unit_begin >= group_end) in_group = false;
+    if (in_group && begun) ++group_square_at().ruby_squares;
+    if (next_group < groups->size() && (*groups)[next_group].begin == unit_begin) {
+      const RubySpan& group = (*groups)[next_group++];
+      in_group = true;
+      group_end = group.end;
+      group_line = lines->size();
+      group_square = line.squares.size() - 1;
+      group_square_at().ruby = group.reading;
+      group_square_at().ruby_squares = 1;
+    }
+  };
   for (std::size_t at = 0; at < paragraph.size();) {
+    const std::size_t unit_begin = at;
     const std::string_view rest = paragraph.substr(at);
     const wrapping::Character c = wrapping::first_character(rest, encoding);
     std::size_t size = c.size;
@@ -109,6 +133,7 @@ ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& opti
       half_open = false;
       if (squares) line.squares.back().body += unit;
       if (lines != nullptr) line.text += unit;
+      placed(unit_begin, false);
       continue;
     }
     half_open = false;
@@ -116,6 +141,7 @@ ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& opti
       if (mark) {  // hangs in the last square
         if (squares) line.squares.back().marks += unit;
         if (lines != nullptr) line.text += unit;
+        placed(unit_begin, false);
         continue;
       }
       if (lines != nullptr) {
@@ -135,6 +161,7 @@ ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& opti
       }
     }
     if (lines != nullptr) line.text += unit;
+    placed(unit_begin, true);
   }
   if (lines != nullptr) lines->push_back(std::move(line));
   count.last_squares = used;
@@ -143,11 +170,39 @@ ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& opti
 
 }  // namespace genko
 
+namespace genko {
+namespace {
+
+// The base of \a paragraph written in ruby form \a form, and its groups.
+std::string ruby_base(std::string_view paragraph, RubyForm form, Encoding encoding,
+                      std::vector<RubySpan>& groups) {
+  std::string base;
+  for (const core::RubyPiece& piece : core::ruby_pieces(paragraph, encoding, form)) {
+    const std::size_t begin = base.size();
+    base += core::ruby_base(paragraph.substr(piece.base_begin, piece.base_end - piece.base_begin),
+                            encoding, form);
+    if (piece.group())
+      groups.push_back({begin, base.size(),
+                        std::string(paragraph.substr(piece.reading_begin,
+                                                     piece.reading_end - piece.reading_begin))});
+  }
+  return base;
+}
+
+}  // namespace
+}  // namespace genko
+
 std::vector<ManuscriptLine> manuscript(std::string_view text, const ManuscriptOptions& options) {
   genko::check_options(options);
   std::vector<ManuscriptLine> lines;
   genko::for_each_paragraph(text, options.encoding, [&](std::string_view paragraph) {
-    genko::lay_out(paragraph, options, &lines);
+    if (options.ruby == RubyForm::none) {
+      genko::lay_out(paragraph, options, &lines);
+      return;
+    }
+    std::vector<genko::RubySpan> groups;
+    const std::string base = genko::ruby_base(paragraph, options.ruby, options.encoding, groups);
+    genko::lay_out(base, options, &lines, &groups);
   });
   return lines;
 }
@@ -157,6 +212,12 @@ SheetCount count_sheets(std::string_view text, const ManuscriptOptions& options)
   SheetCount count;
   int last_squares = 0;
   genko::for_each_paragraph(text, options.encoding, [&](std::string_view paragraph) {
+    std::string base;
+    if (options.ruby != RubyForm::none) {
+      base = core::ruby_base(paragraph, options.encoding, options.ruby);
+      paragraph = base;
+    }
+    count.kanji += kanji_count(paragraph, options.encoding);
     const genko::ParagraphCount p = genko::lay_out(paragraph, options, nullptr);
     if (p.lines == 0) return;
     count.characters += p.characters;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,8 +59,15 @@ struct ParagraphCount {
 
 /// Lays \a paragraph (one line of text, without its line end) out by the rules, appending its
 /// lines to \a lines, or only counting them when \a lines is null. \a options must be valid.
+/// \a groups: the ruby groups of the paragraph, whose bases it is, in order; the square where
+/// each begins gets its reading and the count of the squares it covers.
+struct RubySpan {
+  std::size_t begin = 0, end = 0;  // the base's bytes in the paragraph
+  std::string reading;
+};
 ParagraphCount lay_out(std::string_view paragraph, const ManuscriptOptions& options,
-                       std::vector<ManuscriptLine>* lines);
+                       std::vector<ManuscriptLine>* lines,
+                       const std::vector<RubySpan>* groups = nullptr);
 
 /// Throws Error for options out of range.
 void check_options(const ManuscriptOptions& options);

@@ -10,6 +10,7 @@
 
 #include "core/encoding.h"
 #include "core/out_of_memory.h"
+#include "core/ruby_text.h"
 
 namespace mojak {
 
@@ -210,13 +211,48 @@ Character first_character(std::string_view text, Encoding encoding) {
   const char32_t code_point = c.code;
   const bool half =
       (code_point >= 0x20 && code_point <= 0x7e) || (code_point >= 0xff61 && code_point <= 0xff9f);
-  return {static_cast<unsigned char>(c.size), static_cast<unsigned char>(half ? 1 : 2),
-          kind_of(code_point)};
+  return {static_cast<std::uint32_t>(c.size), half ? 1u : 2u, kind_of(code_point)};
 }
 
 }  // namespace wrapping
 
 namespace {
+
+// The characters of \a text written with ruby in \a form, as wrapping counts them: each ruby
+// group one unit as wide as its base, which no line breaks inside; in the html form each
+// escape (&amp; &lt; &gt;) one character, as wide as the one it stands for.
+void ruby_characters(std::string_view text, Encoding encoding, RubyForm form,
+                     std::vector<wrapping::Character>& characters) {
+  using wrapping::first_character;
+  const auto base_characters = [&](std::string_view base, auto each) {
+    for (std::size_t at = 0; at < base.size();) {
+      std::string_view rest = base.substr(at);
+      wrapping::Character c = first_character(rest, encoding);
+      if (form == RubyForm::html && rest.front() == '&') {
+        constexpr std::string_view kEscapes[][2] = {{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}};
+        for (const auto& [escape, character] : kEscapes)
+          if (rest.starts_with(escape)) {
+            c = first_character(character, encoding);
+            c.size = static_cast<std::uint32_t>(escape.size());
+          }
+      }
+      each(c);
+      at += c.size;
+    }
+  };
+  for (const core::RubyPiece& piece : core::ruby_pieces(text, encoding, form)) {
+    const std::string_view base = text.substr(piece.base_begin, piece.base_end - piece.base_begin);
+    if (!piece.group()) {
+      base_characters(base, [&](const wrapping::Character& c) { characters.push_back(c); });
+      continue;
+    }
+    wrapping::Character group{static_cast<std::uint32_t>(piece.end - piece.begin), 0,
+                              wrapping::Kind::ordinary};
+    base_characters(base,
+                    [&](const wrapping::Character& c) { group.half_widths += c.half_widths; });
+    characters.push_back(group);
+  }
+}
 
 std::vector<std::string> wrap_lines(std::string_view paragraph, const WrapOptions& options) {
   using namespace wrapping;
@@ -240,8 +276,12 @@ std::vector<std::string> wrap_lines(std::string_view paragraph, const WrapOption
 
   std::vector<Character> characters;
   characters.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); at += characters.back().size) {
-    characters.push_back(first_character(text.substr(at), encoding));
+  if (options.ruby == RubyForm::none) {
+    for (std::size_t at = 0; at < text.size(); at += characters.back().size) {
+      characters.push_back(first_character(text.substr(at), encoding));
+    }
+  } else {
+    ruby_characters(text, encoding, options.ruby, characters);
   }
 
   // Widths are counted in halves of a full-width character.
@@ -256,6 +296,8 @@ std::vector<std::string> wrap_lines(std::string_view paragraph, const WrapOption
     while (end < count && used + characters[end].half_widths <= room) {
       used += characters[end++].half_widths;
     }
+    // A ruby group wider than a line takes one of its own.
+    if (end == start) ++end;
     const std::size_t next =
         end == count ? count : break_point(characters, start, end, options.hang);
     std::size_t size = 0;

@@ -46,6 +46,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "mojak/mojak.h"
@@ -199,8 +200,9 @@ inline constexpr TableEntry kIdeographicSpace = {"\x81\x40", 0x3000};  // 　
 
 /// A character as wrapping sees it.
 struct Character {
-  unsigned char size;         // in bytes, 1 to 4
-  unsigned char half_widths;  // 1 for a character that counts half, 2 for one that counts one
+  std::uint32_t size;         // in bytes, 1 to 4; a whole ruby group when ruby is laid out
+  std::uint32_t half_widths;  // 1 for a character that counts half, 2 for one that counts one
+                              // (a ruby group: its base's)
   Kind kind;
 };
 
