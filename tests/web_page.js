@@ -102,6 +102,46 @@ function own_dictionary(noun) {
   ].join('\r\n');
 }
 
+// A dictionary for ruby, whose readings are written by hand beside it (web/build takes the
+// table it finds there): its first sentence of seed 1 is 静かに薔薇は静かに学校を食べる。, of
+// words whose kanji are taught in grade 4 (静), not at all (薔薇, outside the 常用漢字), in
+// grade 1 (学校) and in grade 2 (食).
+function rubied_dictionary() {
+  return [
+    '/MN1', '/MX1', '/SN2', '/SC0', '/SH0', '/JT0', '/BM0', '/RC0', '学校', '薔薇', '@', 'は', '@',
+    '静かに', '@', '眠る', '@', 'を食べる', '@', 'ので、', '@', 'ようだ', '@', ''
+  ].join('\r\n');
+}
+function rubied_readings() {
+  return [
+    '# the readings of rubied.mj1, by hand', '0\t学校《がっこう》', '0\t薔薇《ばら》', '1\tは',
+    '2\t静か《しずか》\tに', '3\t眠る《ねむる》', '4\tを\t食べる《たべる》', '5\tので\t、',
+    '6\tようだ', ''
+  ].join('\n');
+}
+// That sentence: its text, each word with a reading as [base, reading], the reading over the
+// kanji alone where kana follow; and the words that each level gives ruby.
+const kRubiedSentence = [
+  ['静', 'しず'], 'かに', ['薔薇', 'ばら'], 'は', ['静', 'しず'], 'かに', ['学校', 'がっこう'], 'を',
+  ['食', 'た'], 'べる。'
+];
+const kRubyLevels = [
+  ['all', ['静', '薔薇', '学校', '食']],
+  ['joyo', ['薔薇']],
+  ['grade:1', ['静', '薔薇', '食']],
+  ['grade:2', ['静', '薔薇']],
+  ['grade:4', ['薔薇']],
+  ['grade:6', ['薔薇']],
+];
+// The sentence with ruby on \a words, in HTML and in the notation of e-text archives.
+function rubied_sentence(words) {
+  const form = (html) => kRubiedSentence.map((w) => {
+    if (typeof w === 'string' || !words.includes(w[0])) return typeof w === 'string' ? w : w[0];
+    return html ? `<ruby>${w[0]}<rp>（</rp><rt>${w[1]}</rt><rp>）</rp></ruby>` : `｜${w[0]}《${w[1]}》`;
+  }).join('');
+  return {html: form(true), aozora: form(false)};
+}
+
 // The table above against glibc's iconv.
 function check_character_tables() {
   for (const [bytes, text] of kMappedCharacters) {
@@ -132,6 +172,8 @@ function build_dictionaries() {
   }
   fs.writeFileSync(path.join(kDictionaries, 'odd.mj1'), odd_dictionary());
   fs.writeFileSync(path.join(kDictionaries, 'numbers.mj1'), numbers_dictionary());
+  fs.writeFileSync(path.join(kDictionaries, 'rubied.mj1'), rubied_dictionary());
+  fs.writeFileSync(path.join(kDictionaries, 'rubied.readings'), rubied_readings());
   // The shipped dictionary's twin in UTF-8 with the byte-order mark.
   const source = fs.readFileSync(path.join(source_dir, 'data/mojak.txt'), 'utf8');
   fs.writeFileSync(
@@ -321,6 +363,8 @@ const kWrongAddresses = [
     ['indent=1']
   ],
   ['dict=mojak&chars=20&seed=5&vertical=yes', 'dict=mojak&chars=20&seed=5', ['vertical=yes']],
+  // Ruby: a level that is none.
+  ['dict=rubied&chars=20&seed=5&ruby=kanji', 'dict=rubied&chars=20&seed=5', ['ruby=kanji']],
 ].map(([query, canonical, named]) => [query, new RegExp(`^\\?${canonical}$`), named]);
 
 let failures = 0;
@@ -354,7 +398,8 @@ async function main() {
   const shipped = build_dictionaries();
   assert.ok(shipped.includes('mojak'), 'data/mojak.txt is among the dictionaries');
   const extra =
-      ['odd.mj1', 'broken.mj1', 'words.mj1', 'numbers.mj1'].map((file) => path.join(kDictionaries, file));
+      ['odd.mj1', 'broken.mj1', 'words.mj1', 'numbers.mj1', 'rubied.mj1'].map(
+          (file) => path.join(kDictionaries, file));
   const build =
       execFileSync(path.join(source_dir, 'web/build'), [kPage, ...extra], {encoding: 'utf8'});
   process.stdout.write(build);
@@ -381,7 +426,7 @@ async function main() {
     await page.wait_for(kReady);
     const options =
         await page.evaluate(`Array.from(document.getElementById('dict').options, (o) => o.value)`);
-    assert.deepStrictEqual(options, [...shipped, 'odd', 'broken', 'words', 'numbers']);
+    assert.deepStrictEqual(options, [...shipped, 'odd', 'broken', 'words', 'numbers', 'rubied']);
     assert.strictEqual(await page.evaluate(`document.getElementById('dict').value`), 'mojak');
     assert.match(await page.evaluate('location.search'), /^\?dict=mojak&chars=200&seed=[0-9]+$/);
   });
@@ -690,13 +735,13 @@ async function main() {
         const focused = `(document.activeElement.id ||
                           document.activeElement.name + '=' + document.activeElement.value)`;
         const order = [];
-        for (let i = 0; i < 12; i++) {
+        for (let i = 0; i < 13; i++) {
           await page.press('Tab');
           order.push(await page.evaluate(focused));
         }
         assert.deepStrictEqual(order, [
           'dict', 'open-file', 'count', 'unit', 'seed', 'new-text', 'format=plain', 'indent',
-          'view=horizontal',
+          'view=horizontal', 'ruby',
           'copy', 'print', 'text'
         ]);
         const check = async (search) => {
@@ -865,6 +910,143 @@ async function main() {
         mojak_text_for('dict=mojak&chars=90&seed=90&indent=1').toString('utf8'));
   });
 
+  const inner_html = `Array.from(document.querySelectorAll('#text > p'), (p) => p.innerHTML)`;
+  const ruby_control = `[document.getElementById('ruby').value, document.getElementById('ruby').disabled,
+                         document.getElementById('ruby-note').textContent]`;
+  // Ruby over readings written by hand: the words of each level, shown in HTML and copied in
+  // the notation of e-text archives (the HTML format copies its HTML), the length that of the
+  // base text, the address and the command keeping the choice.
+  await step('ruby over readings written by hand: each level, format and view', async () => {
+    const base = rubied_sentence([]).html;
+    assert.strictEqual(mojak_text_for('dict=rubied&sentences=1&seed=1').toString('utf8'), `${base}\n`);
+    for (const [level, words] of kRubyLevels) {
+      const {html, aozora} = rubied_sentence(words);
+      for (const [extra, options] of [['', ''], ['&format=html', ' -f html'],
+                                      ['&vertical=1', ' -f html --vertical']]) {
+        const query = `dict=rubied&sentences=1&seed=1${extra}&ruby=${level}`;
+        await page.go(`${file_base}?${query}`);
+        await page.wait_for(kReady);
+        const now = await shown(page);
+        assert.ok(!now.failed, `${query}: ${now.text}`);
+        assert.strictEqual(now.search, `?${query}`);
+        assert.strictEqual(now.length, '16文字', query);
+        const form = extra === '' ? 'aozora' : 'html';
+        assert.strictEqual(
+            now.command,
+            `mojak-text -i rubied -S 1 --seed 1${options} --ruby=${form}` +
+                (level === 'all' ? '' : ` --ruby-for=${level}`),
+            query);
+        if (extra === '&format=html') {
+          assert.strictEqual(now.text, `<p>${html}</p>\n`, query);
+          assert.strictEqual(await copied(page), `<p>${html}</p>\n`, query);
+        } else {
+          assert.deepStrictEqual(await page.evaluate(inner_html), [html], query);
+          assert.strictEqual(await copied(page), `${aozora}\n`, query);
+        }
+      }
+    }
+    // On a sheet each reading stands in the strip right of its line, beside the squares of its
+    // base: [square, reading, squares] (the first square the indent).
+    const kSheetRuby = `Array.from(document.querySelectorAll('#text .line'), (line) => {
+      const box = line.getBoundingClientRect();
+      return Array.from(line.querySelectorAll('.square'), (square, i) => {
+        const ruby = square.querySelector('.ruby');
+        if (!ruby) return null;
+        const r = ruby.getBoundingClientRect(), s = square.getBoundingClientRect();
+        const beside = r.left >= box.right - 1 && r.right <= box.right + 10 &&
+                       Math.abs(r.top - s.top) <= 1 &&
+                       Math.abs(r.height - s.height * Number(ruby.style.getPropertyValue('--ruby-squares'))) <= 2;
+        return [i, ruby.textContent, Number(ruby.style.getPropertyValue('--ruby-squares')), beside];
+      }).filter((x) => x !== null);
+    }).filter((line) => line.length > 0)`;
+    await page.go(`${file_base}?dict=rubied&sentences=1&seed=1&genko=20x10&ruby=all`);
+    await page.wait_for(kReady);
+    await page.evaluate('document.fonts.ready');
+    assert.deepStrictEqual(await page.evaluate(kSheetRuby), [[
+      [1, 'しず', 1, true], [4, 'ばら', 2, true], [7, 'しず', 1, true], [10, 'がっこう', 2, true],
+      [13, 'た', 1, true]
+    ]]);
+    assert.strictEqual((await shown(page)).length, '16文字');
+    // The sheets copy as mojak-text --genko writes them: the lines of their base.
+    assert.strictEqual(await copied(page), `\u3000${base}\n`);
+    // Chosen in the list, by keyboard: the address takes it, and so does a sheet.
+    await page.go(`${file_base}?dict=rubied&sentences=1&seed=1`);
+    await page.wait_for(kReady);
+    assert.deepStrictEqual(await page.evaluate(inner_html), [base]);
+    await page.evaluate(`document.getElementById('ruby').focus()`);
+    await page.press('ArrowDown');
+    await page.press('ArrowDown');
+    await page.wait_for(`location.search.endsWith('&ruby=joyo') && ${kReady}`);
+    assert.deepStrictEqual(await page.evaluate(inner_html), [rubied_sentence(['薔薇']).html]);
+    await page.evaluate(`document.querySelector('input[value="20x20"]').click()`);
+    await page.wait_for(
+        `location.search === '?dict=rubied&sentences=1&seed=1&genko=20x20&ruby=joyo' && ${kReady}`);
+    assert.deepStrictEqual(await page.evaluate(kSheetRuby), [[[4, 'ばら', 2, true]]]);
+  });
+
+  // Ruby over the readings that MeCab worked out when the page was built: whatever the level,
+  // the text with its readings taken away is the text of mojak-text without ruby. Built where
+  // MeCab is missing, a dictionary has none, and its list says so.
+  const with_readings = /readings for ruby: (.*)$/m.exec(build)[1].trim().split(' ');
+  await step('ruby from MeCab on the shipped dictionaries: the same text under it', async () => {
+    assert.ok(with_readings.includes('rubied'), with_readings.join(' '));
+    assert.ok(!with_readings.includes('broken'), with_readings.join(' '));
+    const without_ruby = (text) => text.replace(/《[^》]*》/g, '').replace(/｜/g, '');
+    for (const name of shipped) {
+      if (!with_readings.includes(name)) {
+        await page.go(`${file_base}?dict=${name}&chars=50&seed=1`);
+        await page.wait_for(kReady);
+        const [, disabled, said] = await page.evaluate(ruby_control);
+        assert.ok(disabled && said.includes('読みがありません'), `${name}: ${said}`);
+        continue;
+      }
+      for (const query of ['paragraphs=3&seed=2026&ruby=all', 'chars=500&seed=7&ruby=grade:3',
+                           'paragraphs=2&seed=5&ruby=joyo&vertical=1',
+                           'sentences=13&seed=65535&ruby=grade:6&indent=1',
+                           'paragraphs=2&seed=9&ruby=all&format=html',
+                           'sheets=1&seed=3&genko=20x20&ruby=all']) {
+        const label = `${name}: ${query}`;
+        await page.go(`${file_base}?dict=${name}&${query}`);
+        await page.wait_for(kReady);
+        const params = new URLSearchParams(`dict=${name}&${query}`);
+        const level = params.get('ruby');
+        for (const key of ['ruby', 'vertical', 'format']) params.delete(key);
+        const plain = mojak_text_for(params.toString()).toString('utf8');
+        const now = await shown(page);
+        assert.ok(!now.failed, `${label}: ${now.text}`);
+        assert.strictEqual(now.length.replace(/,/g, ''), `${characters_of(plain, params)}文字`, label);
+        const copy = await copied(page);
+        if (query.includes('format=html')) {
+          // Each paragraph its line, the markup and the readings taken away.
+          const lines = copy.split('\n').slice(0, -1).map((line) => line
+              .replace(/^<p>|<\/p>$/g, '').replace(/<rp>[^<]*<\/rp>|<rt>[^<]*<\/rt>|<\/?ruby>/g, '')
+              .replace(/&(amp|lt|gt);/g, (e, entity) => ({amp: '&', lt: '<', gt: '>'})[entity]));
+          assert.strictEqual(lines.join('\n\n') + '\n', plain, label);
+          assert.match(copy, /<rt>/, label);
+          continue;
+        }
+        assert.strictEqual(without_ruby(copy), plain, label);
+        // What the page shows, the readings taken away: paragraphs, or a sheet's lines.
+        const base = await page.evaluate(`(() => {
+          const text = (e) => {
+            const copy = e.cloneNode(true);
+            for (const r of copy.querySelectorAll('rt, rp, .ruby')) r.remove();
+            return copy.textContent;
+          };
+          const lines = Array.from(document.querySelectorAll('#text .line'), text);
+          while (lines.length > 0 && lines.at(-1) === '') lines.pop();
+          return lines.length > 0 ? lines.map((line) => line + '\\n').join('') :
+              Array.from(document.querySelectorAll('#text > p'), text).join('\\n\\n') + '\\n';
+        })()`);
+        assert.strictEqual(base, plain, label);
+        const groups = await page.evaluate(`document.querySelectorAll('#text ruby, #text .ruby').length`);
+        // (A sheet copies its base alone.)
+        if (!params.has('genko')) assert.strictEqual(groups, (copy.match(/《/g) ?? []).length, label);
+        if (level === 'all') assert.ok(groups > 0, label);
+      }
+    }
+  });
+
   // Dictionaries of the user's own, each opened from the file button or dropped onto the page:
   // listed under the file's name, chosen, composed from as mojak-text composes from the file,
   // the address and the command naming it, its warnings or why it cannot be read in the notice.
@@ -962,10 +1144,13 @@ async function main() {
       assert.strictEqual(said.length, notices_said.length, `${label}: ${said}`);
       notices_said.forEach((pattern, i) => assert.match(said[i], pattern, label));
     }
+    // An opened file has no readings: the ruby list says so.
+    const [, disabled, said] = await page.evaluate(ruby_control);
+    assert.ok(disabled && said.startsWith('開いたファイルの辞書には読みがありません'), said);
     // The page's own dictionaries are listed as they were, and a file's chosen again composes.
     assert.deepStrictEqual(
         await page.evaluate(`Array.from(document.getElementById('dict').options, (o) => o.value)`),
-        [...shipped, 'odd', 'broken', 'words', 'numbers', ...listed]);
+        [...shipped, 'odd', 'broken', 'words', 'numbers', 'rubied', ...listed]);
     await page.evaluate(`(() => { const dict = document.getElementById('dict');
       dict.value = 'my words.txt'; dict.dispatchEvent(new Event('change')); })()`);
     assert.strictEqual(

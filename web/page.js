@@ -43,7 +43,11 @@
     indent: $('indent'),
     formats: document.querySelectorAll('input[name="format"]'),
     views: document.querySelectorAll('input[name="view"]'),
+    ruby: $('ruby'),
   };
+  // The words that get ruby, as mojak-text --ruby-for names them: the list's choices.
+  const kRubyLevels = Array.from(controls.ruby.options, (o) => o.value).filter((v) => v !== '');
+  kFieldNotes.ruby = $('ruby-note').textContent;
 
   // A whole number of at least \a min in decimal digits only, as mojak-text reads one; null for
   // anything else.
@@ -109,6 +113,7 @@
       indent: false,
       view: 'horizontal',
       size: kSheetSizes[0],
+      ruby: '',
     };
     if (params.has('dict')) {
       if (names.includes(params.get('dict'))) {
@@ -184,7 +189,38 @@
     } else if (params.has('indent') && params.get('indent') !== '0') {
       refuse('indent', params.get('indent'), '1 か 0', '字下げなし');
     }
+    // Ruby, where the dictionary has readings and the view shows them.
+    if (params.has('ruby')) {
+      const level = params.get('ruby');
+      const unavailable = ruby_unavailable(choices);
+      if (!kRubyLevels.includes(level)) {
+        refuse('ruby', level, kRubyLevels.join('・'), '振り仮名なし');
+      } else if (unavailable !== null) {
+        refuse('ruby', level, unavailable.short, '振り仮名なし');
+      } else {
+        choices.ruby = level;
+      }
+    }
     return {choices, notices};
+  }
+
+  // Why the text of \a choices cannot have ruby ({short, note}), or null when it can: ruby
+  // needs the readings of the dictionary's phrases, which MeCab works out when the page is
+  // built; a sheet is drawn without it.
+  function ruby_unavailable(choices) {
+    if (opened.has(choices.dict)) {
+      return {
+        short: '開いたファイルの辞書です',
+        note: '開いたファイルの辞書には読みがありません（読みはページを作るときに MeCab で付けます）',
+      };
+    }
+    if (!kDictionaries.find((d) => d.name === choices.dict)?.readings) {
+      return {
+        short: 'この辞書には読みがありません',
+        note: 'この辞書には読みがありません（ページを作るときに MeCab で付けます）',
+      };
+    }
+    return null;
   }
 
   function address_of(choices) {
@@ -194,6 +230,7 @@
     if (choices.indent && choices.format === 'plain') search += '&indent=1';
     if (choices.view === 'vertical') search += '&vertical=1';
     if (choices.view === 'genko') search += `&genko=${choices.size}`;
+    if (choices.ruby) search += `&ruby=${choices.ruby}`;
     return search;
   }
 
@@ -218,6 +255,12 @@
     if (choices.view === 'genko') {
       command += choices.size === kSheetSizes[0] ? ' --genko' : ` --genko=${choices.size}`;
     }
+    if (choices.ruby) {
+      // HTML takes ruby as HTML, plain text in the notation of Japanese e-text archives.
+      command += choices.format === 'html' || choices.view === 'vertical' ? ' --ruby=html' :
+                                                                           ' --ruby=aozora';
+      if (choices.ruby !== 'all') command += ` --ruby-for=${choices.ruby}`;
+    }
     return command;
   }
 
@@ -237,7 +280,26 @@
     const view = choices.view === 'genko' ? choices.size : choices.view;
     for (const radio of controls.views) radio.checked = radio.value === view;
     enable_format(choices.view === 'horizontal', choices.format);
+    controls.ruby.value = choices.ruby;
+    enable_ruby(choices);
     for (const input of [controls.count, controls.seed]) input.removeAttribute('aria-invalid');
+  }
+
+  // The ruby list is open where the text can have ruby, and says why not where it cannot;
+  // else what the copy button copies of the readings.
+  function enable_ruby(choices) {
+    const unavailable = ruby_unavailable(choices);
+    controls.ruby.disabled = unavailable !== null;
+    if (unavailable !== null) {
+      note('ruby', unavailable.note);
+      return;
+    }
+    note('ruby', null);
+    if (choices.view === 'genko') {
+      $('ruby-note').textContent = '読みは行の右に。コピーは文字だけ';
+    } else if (choices.format === 'html') {
+      $('ruby-note').textContent = 'HTML の <ruby> の形でコピー';
+    }
   }
 
   // A short note under a field, of what the page made of what was typed there; null gives back
@@ -283,7 +345,7 @@
     const format =
         horizontal ? Array.from(controls.formats).find((radio) => radio.checked).value : 'plain';
     enable_format(horizontal, format);
-    return {
+    const choices = {
       dict: controls.dict.value,
       unit,
       count,
@@ -292,7 +354,12 @@
       indent: horizontal && controls.indent.checked && format === 'plain',
       view,
       size,
+      ruby: '',
     };
+    // A choice of ruby the text cannot take stays in the list for the next text that can.
+    enable_ruby(choices);
+    if (ruby_unavailable(choices) === null) choices.ruby = controls.ruby.value;
+    return choices;
   }
 
   // The codes of an enumeration of the module's C interface, by the names it gives them.
@@ -316,8 +383,8 @@
       this.dictionaries = new Map();  // name to the module's handle, parsed when first used
       this.text = module._mojak_text_new();
       // Where a call puts its error (a word), the handle it makes (a word), a size (a word),
-      // and, from byte 16 on, a mojak_sheet_count (four 64-bit words).
-      this.places = module._malloc(48);
+      // and, from byte 16 on, a mojak_sheet_count (five 64-bit words).
+      this.places = module._malloc(64);
       this.units = codes_of(module, module._mojak_unit_name);
       // Text comes in UTF-16, the code units of a JavaScript string, which decode several
       // times faster than UTF-8 does.
@@ -325,6 +392,7 @@
       this.utf16 = encodings['utf-16le'];
       this.utf8 = encodings['utf-8'];
       this.automatic = codes_of(module, module._mojak_dictionary_encoding_name).automatic;
+      this.ruby_forms = codes_of(module, module._mojak_ruby_form_name);
     }
 
     // The error that the last call left in its place, if it failed, as an exception; the
@@ -343,9 +411,39 @@
       const source = kDictionaries.find((d) => d.name === name);
       const bytes = Uint8Array.from(atob(source.bytes), (c) => c.charCodeAt(0));
       const extension = c_string(this.module, this.module._mojak_dictionary_extension());
-      const dictionary = this.parse(bytes, `${name}${extension}`);
+      let dictionary = this.parse(bytes, `${name}${extension}`);
+      if (source.readings) {
+        try {
+          dictionary = this.with_readings(dictionary, atob(source.readings), `${name}.readings`);
+        } catch (error) {
+          this.module._mojak_dictionary_free(dictionary);
+          throw error;
+        }
+      }
       this.dictionaries.set(name, dictionary);
       return dictionary;
+    }
+
+    // \a dictionary (which is freed) with the readings of the table in \a table (its UTF-8
+    // bytes, one a character), for ruby.
+    with_readings(dictionary, table, table_name) {
+      const m = this.module;
+      const name = new TextEncoder().encode(`${table_name}\0`);
+      const buffer = m._malloc(table.length + name.length);
+      for (let i = 0; i < table.length; ++i) m.HEAPU8[buffer + i] = table.charCodeAt(i);
+      m.HEAPU8.set(name, buffer + table.length);
+      m._mojak_readings_parse(buffer, table.length, buffer + table.length, this.places + 4,
+                              this.places);
+      m._free(buffer);
+      let failure = this.failure();
+      if (failure) throw failure;
+      const readings = m.HEAPU32[(this.places >> 2) + 1];
+      m._mojak_dictionary_with_readings(dictionary, readings, this.places + 4, this.places);
+      m._mojak_readings_free(readings);
+      failure = this.failure();
+      if (failure) throw failure;
+      m._mojak_dictionary_free(dictionary);
+      return m.HEAPU32[(this.places >> 2) + 1];
     }
 
     // A dictionary from the bytes of a file the user opened, listed under the file's name (or,
@@ -395,11 +493,20 @@
       return m.HEAPU32[(this.places >> 2) + 1];
     }
 
-    // The paragraphs of a text, each as its characters.
-    paragraphs(choices) {
+    // The paragraphs of a text, each as its characters; with ruby (choices.ruby, a level), in
+    // \a form ('html', 'aozora').
+    paragraphs(choices, form = 'none') {
       const dictionary = this.dictionary(choices.dict);
       const m = this.module;
-      if (choices.unit === 'sheets') {
+      if (choices.ruby && form !== 'none') {
+        const level = new TextEncoder().encode(`${choices.ruby}\0`);
+        const buffer = m._malloc(level.length);
+        m.HEAPU8.set(level, buffer);
+        m._mojak_compose_ruby(
+            dictionary, this.units[choices.unit], BigInt(choices.count), choices.seed, this.utf16,
+            this.ruby_forms[form], buffer, this.text, this.places);
+        m._free(buffer);
+      } else if (choices.unit === 'sheets') {
         const [columns, rows] = choices.size.split('x').map(Number);
         m._mojak_compose_lines(
             dictionary, BigInt(choices.count * rows), choices.seed, columns, this.utf16, this.text,
@@ -421,20 +528,33 @@
     // The paragraphs on manuscript sheets of \a size ("20x20"): how many sheets they take, and,
     // when \a with_lines, each manuscript line as its text and its squares ({body, marks,
     // half_width}), as the library lays them out.
-    sheets(paragraphs, size, with_lines) {
+    // Paragraphs with ruby in \a form ('html', 'aozora') count their base alone, and each square
+    // where a group's base begins holds its reading and the squares the base covers.
+    sheets(paragraphs, size, with_lines, form = 'none') {
       const [columns, rows] = size.split('x').map(Number);
+      const ruby = form === 'none' ? null : this.ruby_forms[form];
       const m = this.module;
       const bytes = new TextEncoder().encode(paragraphs.join('\n'));
       const buffer = m._malloc(bytes.length + 1);
       m.HEAPU8.set(bytes, buffer);
       const error = this.places, handle = this.places + 4, size_place = this.places + 8;
       const count_place = this.places + 16;
-      m._mojak_count_sheets(buffer, bytes.length, columns, rows, this.utf8, count_place, error);
+      if (ruby === null) {
+        m._mojak_count_sheets(buffer, bytes.length, columns, rows, this.utf8, count_place, error);
+      } else {
+        m._mojak_count_sheets_ruby(
+            buffer, bytes.length, columns, rows, this.utf8, ruby, count_place, error);
+      }
       let failure = this.failure();
       const sheets = failure ? 0 : Number(new BigUint64Array(m.HEAPU8.buffer, count_place, 4)[2]);
       const lines = [];
       if (!failure && with_lines) {
-        m._mojak_manuscript_new(buffer, bytes.length, columns, rows, this.utf8, handle, error);
+        if (ruby === null) {
+          m._mojak_manuscript_new(buffer, bytes.length, columns, rows, this.utf8, handle, error);
+        } else {
+          m._mojak_manuscript_new_ruby(
+              buffer, bytes.length, columns, rows, this.utf8, ruby, handle, error);
+        }
         failure = this.failure();
         if (!failure) {
           const manuscript = m.HEAPU32[handle >> 2];
@@ -448,6 +568,11 @@
                 body: c_string(m, m._mojak_manuscript_square_body(manuscript, i, s, size_place)),
                 marks: c_string(m, m._mojak_manuscript_square_marks(manuscript, i, s, size_place)),
                 half_width: m._mojak_manuscript_square_half_width(manuscript, i, s) === 1,
+                ruby: ruby === null ?
+                    '' :
+                    c_string(m, m._mojak_manuscript_square_ruby(manuscript, i, s, size_place)),
+                ruby_squares:
+                    ruby === null ? 0 : m._mojak_manuscript_square_ruby_squares(manuscript, i, s),
               });
             }
             lines.push({text, squares});
@@ -467,9 +592,12 @@
         /[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
   }
 
-  // Each paragraph as mojak-text writes it, without its line end.
-  function lines_of(paragraphs, choices) {
-    if (choices.format === 'html') return paragraphs.map((p) => `<p>${html_escaped(p)}</p>`);
+  // Each paragraph as mojak-text writes it, without its line end; \a marked: paragraphs with
+  // ruby, in HTML already for the HTML format.
+  function lines_of(paragraphs, choices, marked = false) {
+    if (choices.format === 'html') {
+      return paragraphs.map((p) => `<p>${marked ? p : html_escaped(p)}</p>`);
+    }
     return choices.indent ? paragraphs.map((p) => '\u3000' + p) : paragraphs;
   }
 
@@ -502,6 +630,41 @@
     return p;
   }
 
+  // A paragraph of HTML with ruby, as an element.
+  function ruby_paragraph(html) {
+    const p = element('p');
+    p.innerHTML = html;
+    return p;
+  }
+  // The text of a paragraph with ruby in HTML, the readings taken away.
+  const kParser = document.createElement('template');
+  function base_of(html) {
+    kParser.innerHTML = html;
+    for (const e of kParser.content.querySelectorAll('rt, rp')) e.remove();
+    return kParser.content.textContent;
+  }
+  // In vertical writing, each number of two digits of a paragraph with ruby set upright, in
+  // its text outside the readings.
+  function vertical_ruby_paragraph(html) {
+    const p = ruby_paragraph(html);
+    const walker = document.createTreeWalker(p, NodeFilter.SHOW_TEXT);
+    const nodes = [];
+    for (let node; (node = walker.nextNode());) {
+      if (!node.parentElement.closest('rt, rp')) nodes.push(node);
+    }
+    for (const node of nodes) {
+      const parts = [];
+      let at = 0;
+      for (const match of node.data.matchAll(/[0-9]+/g)) {
+        if (match[0].length !== 2) continue;
+        parts.push(node.data.slice(at, match.index), element('span', 'tcy', match[0]));
+        at = match.index + 2;
+      }
+      if (parts.length > 0) node.replaceWith(...parts, node.data.slice(at));
+    }
+    return p;
+  }
+
   // The sheets of a layout, each square an element holding its character and, in a span, the
   // marks set in it; the lines stand right to left, the fold in the middle of the sheet.
   function sheet_elements(layout) {
@@ -520,8 +683,15 @@
         const squares = lines[first + row]?.squares ?? [];
         for (let s = 0; s < columns; ++s) {
           const square = element('span', 'square');
-          const {body = '', marks = '', half_width = false} = squares[s] ?? {};
+          const {body = '', marks = '', half_width = false, ruby = '', ruby_squares = 0} =
+              squares[s] ?? {};
           if (body) square.append(half_width ? element('span', 'across', body) : body);
+          if (ruby) {
+            // A reading stands in the strip right of the line, beside the squares of its base.
+            const reading = element('span', 'ruby', ruby);
+            reading.style.setProperty('--ruby-squares', ruby_squares);
+            square.append(reading);
+          }
           if (marks) {
             // A mark alone in its square is set as vertical writing sets it; 。」 share the
             // square at half size; a mark hung after a character goes small into the lower
@@ -539,14 +709,29 @@
     return sheets;
   }
 
-  function show_text(paragraphs, choices, layout) {
+  // \a paragraphs: the text as its characters; \a ruby, when it has ruby, {html, copy}: its
+  // paragraphs in HTML with ruby, and as they are copied.
+  function show_text(paragraphs, choices, layout, ruby) {
     const fragment = document.createDocumentFragment();
     if (choices.view === 'genko') {
       fragment.append(...sheet_elements(layout));
+      // The lines of the squares' characters, the readings drawn beside them left out.
       text_copied = layout.lines
                       .map((line, i) => (i > 0 && i % layout.rows === 0 ? '\f' : '') +
                                line.text + '\n')
                       .join('');
+    } else if (ruby && choices.view === 'vertical') {
+      fragment.append(...ruby.html.map(vertical_ruby_paragraph));
+      text_copied = ruby.copy.join('\n\n') + '\n';
+    } else if (ruby) {
+      const lines = lines_of(ruby.copy, choices, true);
+      if (choices.format === 'html') {
+        for (const line of lines) fragment.append(element('p', '', line));
+      } else {
+        const indent = choices.indent ? '\u3000' : '';
+        fragment.append(...ruby.html.map((p) => ruby_paragraph(indent + p)));
+      }
+      text_copied = lines.join(choices.format === 'html' ? '\n' : '\n\n') + '\n';
     } else if (choices.view === 'vertical') {
       fragment.append(...paragraphs.map(vertical_paragraph));
       text_copied = paragraphs.join('\n\n') + '\n';
@@ -579,6 +764,7 @@
     if (choices.indent) summary += '・字下げ';
     if (choices.view === 'vertical') summary += '・縦書き';
     if (choices.view === 'genko') summary += `・原稿用紙 ${choices.size}`;
+    if (choices.ruby) summary += '・振り仮名';
     return summary;
   }
 
@@ -599,11 +785,29 @@
     dictionary_notices = [];
     try {
       dictionary_notices = composer.warnings(choices.dict);
-      const paragraphs = composer.paragraphs(choices);
       const genko = choices.view === 'genko';
-      show_text(
-          paragraphs, choices,
-          composer.sheets(paragraphs, genko ? choices.size : kSheetSizes[0], genko));
+      const size = genko ? choices.size : kSheetSizes[0];
+      let ruby = null;
+      let paragraphs;
+      let layout;
+      if (choices.ruby) {
+        // Shown in HTML; plain text copies the notation of e-text archives. A length in sheets
+        // is that of the text that fills them, in characters of its base.
+        let length = choices;
+        if (choices.unit === 'sheets') {
+          const characters = composer.paragraphs(choices).reduce((n, p) => n + Array.from(p).length, 0);
+          length = {...choices, unit: 'chars', count: characters};
+        }
+        const html = composer.paragraphs(length, 'html');
+        const copy = choices.format === 'html' || genko ? html : composer.paragraphs(length, 'aozora');
+        ruby = {html, copy};
+        paragraphs = html.map(base_of);
+        layout = composer.sheets(html, size, genko, 'html');
+      } else {
+        paragraphs = composer.paragraphs(choices);
+        layout = composer.sheets(paragraphs, size, genko);
+      }
+      show_text(paragraphs, choices, layout, ruby);
       $('copy').disabled = false;
     } catch (error) {
       show_failure(error.message);
@@ -705,7 +909,7 @@
       note('seed', null);
       from_controls('replaceState');
     });
-    for (const control of [controls.dict, controls.indent, ...controls.formats])
+    for (const control of [controls.dict, controls.indent, controls.ruby, ...controls.formats])
       control.addEventListener('change', () => from_controls('replaceState'));
     // A length in sheets is the sheets': leaving them, the text stays, as its characters;
     // choosing it lays the text out on sheets.
