@@ -416,6 +416,27 @@ async function main() {
     if (message.method === 'Network.requestWillBeSent') requests.push(message.params.request.url);
   });
 
+  // Where MeCab is missing, mojak-readings says so and fails: a dictionary is left without
+  // readings, named with why, and the build goes on; a table beside a dictionary needs no MeCab.
+  await step('readings without MeCab: only the tables written beside the dictionaries', () => {
+    const tool = path.join(kScratch, 'no-mecab');
+    fs.writeFileSync(tool, '#!/bin/sh\necho "mojak-readings: MeCab is not available" >&2\nexit 1\n',
+                     {mode: 0o755});
+    const out = path.join(kScratch, 'tables');
+    const done = spawnSync(
+        path.join(source_dir, 'web/build-readings'),
+        [out, path.join(kDictionaries, 'rubied.mj1'), path.join(kDictionaries, 'odd.mj1')],
+        {encoding: 'utf8', env: {...process.env, MOJAK_READINGS: tool}});
+    assert.strictEqual(done.status, 0, done.stderr);
+    assert.strictEqual(
+        done.stderr, 'web/build-readings: odd has no readings: mojak-readings: MeCab is not available\n');
+    assert.deepStrictEqual(fs.readdirSync(out), ['rubied.readings']);
+    // The comment left out, so that the same dictionary gives the same table.
+    assert.strictEqual(
+        fs.readFileSync(path.join(out, 'rubied.readings'), 'utf8'),
+        rubied_readings().split('\n').slice(1).join('\n'));
+  });
+
   await step('the module is at most 300 KiB', () => {
     const size = Number(/WebAssembly module: ([0-9]+) bytes/.exec(build)[1]);
     assert.ok(size > 0 && size <= 300 * 1024, `${size} bytes`);
