@@ -636,13 +636,6 @@
     p.innerHTML = html;
     return p;
   }
-  // The text of a paragraph with ruby in HTML, the readings taken away.
-  const kParser = document.createElement('template');
-  function base_of(html) {
-    kParser.innerHTML = html;
-    for (const e of kParser.content.querySelectorAll('rt, rp')) e.remove();
-    return kParser.content.textContent;
-  }
   // In vertical writing, each number of two digits of a paragraph with ruby set upright, in
   // its text outside the readings.
   function vertical_ruby_paragraph(html) {
@@ -793,15 +786,17 @@
       if (choices.ruby) {
         // Shown in HTML; plain text copies the notation of e-text archives. A length in sheets
         // is that of the text that fills them, in characters of its base.
+        // The base is the text without ruby, which composes faster than HTML parses.
+        paragraphs = composer.paragraphs(choices);
         let length = choices;
         if (choices.unit === 'sheets') {
-          const characters = composer.paragraphs(choices).reduce((n, p) => n + Array.from(p).length, 0);
+          const characters = paragraphs.reduce((n, p) => n + Array.from(p).length, 0);
           length = {...choices, unit: 'chars', count: characters};
         }
         const html = composer.paragraphs(length, 'html');
-        const copy = choices.format === 'html' || genko ? html : composer.paragraphs(length, 'aozora');
+        const copy =
+            choices.format === 'html' || genko ? html : composer.paragraphs(length, 'aozora');
         ruby = {html, copy};
-        paragraphs = html.map(base_of);
         layout = composer.sheets(html, size, genko, 'html');
       } else {
         paragraphs = composer.paragraphs(choices);
