@@ -989,6 +989,8 @@ async function main() {
     ]]);
     assert.strictEqual((await shown(page)).length, '16文字');
     // The sheets copy as mojak-text --genko writes them: the lines of their base.
+    assert.strictEqual(
+        (await shown(page)).command, 'mojak-text -i rubied -S 1 --seed 1 --genko=20x10');
     assert.strictEqual(await copied(page), `\u3000${base}\n`);
     // Chosen in the list, by keyboard: the address takes it, and so does a sheet.
     await page.go(`${file_base}?dict=rubied&sentences=1&seed=1`);

@@ -255,7 +255,8 @@
     if (choices.view === 'genko') {
       command += choices.size === kSheetSizes[0] ? ' --genko' : ` --genko=${choices.size}`;
     }
-    if (choices.ruby) {
+    // (A sheet copies its lines of base text: ruby is only drawn there.)
+    if (choices.ruby && choices.view !== 'genko') {
       // HTML takes ruby as HTML, plain text in the notation of Japanese e-text archives.
       command += choices.format === 'html' || choices.view === 'vertical' ? ' --ruby=html' :
                                                                            ' --ruby=aozora';
