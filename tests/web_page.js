@@ -92,6 +92,56 @@ function numbers_dictionary() {
   ].join('\r\n');
 }
 
+// A dictionary of one's own, as a user opens it in the page: every section one phrase but the
+// nouns, the first of which is \a noun.
+function own_dictionary(noun) {
+  return [
+    '/MN1', '/MX1', '/SN2', '/SC0', '/SH0', '/JT0', '/BM0', '/RC0',
+    noun, '古い桟橋', '@', 'は', '@', 'ゆっくり', '@', '眠る', '@', 'を照らす', '@',
+    'ので、', '@', 'ようだ', '@', ''
+  ].join('\r\n');
+}
+
+// A dictionary for ruby, whose readings are written by hand beside it (web/build takes the
+// table it finds there): its first sentence of seed 1 is 静かに薔薇は静かに学校を食べる。, of
+// words whose kanji are taught in grade 4 (静), not at all (薔薇, outside the 常用漢字), in
+// grade 1 (学校) and in grade 2 (食).
+function rubied_dictionary() {
+  return [
+    '/MN1', '/MX1', '/SN2', '/SC0', '/SH0', '/JT0', '/BM0', '/RC0', '学校', '薔薇', '@', 'は', '@',
+    '静かに', '@', '眠る', '@', 'を食べる', '@', 'ので、', '@', 'ようだ', '@', ''
+  ].join('\r\n');
+}
+function rubied_readings() {
+  return [
+    '# the readings of rubied.mj1, by hand', '0\t学校《がっこう》', '0\t薔薇《ばら》', '1\tは',
+    '2\t静か《しずか》\tに', '3\t眠る《ねむる》', '4\tを\t食べる《たべる》', '5\tので\t、',
+    '6\tようだ', ''
+  ].join('\n');
+}
+// That sentence: its text, each word with a reading as [base, reading], the reading over the
+// kanji alone where kana follow; and the words that each level gives ruby.
+const kRubiedSentence = [
+  ['静', 'しず'], 'かに', ['薔薇', 'ばら'], 'は', ['静', 'しず'], 'かに', ['学校', 'がっこう'], 'を',
+  ['食', 'た'], 'べる。'
+];
+const kRubyLevels = [
+  ['all', ['静', '薔薇', '学校', '食']],
+  ['joyo', ['薔薇']],
+  ['grade:1', ['静', '薔薇', '食']],
+  ['grade:2', ['静', '薔薇']],
+  ['grade:4', ['薔薇']],
+  ['grade:6', ['薔薇']],
+];
+// The sentence with ruby on \a words, in HTML and in the notation of e-text archives.
+function rubied_sentence(words) {
+  const form = (html) => kRubiedSentence.map((w) => {
+    if (typeof w === 'string' || !words.includes(w[0])) return typeof w === 'string' ? w : w[0];
+    return html ? `<ruby>${w[0]}<rp>（</rp><rt>${w[1]}</rt><rp>）</rp></ruby>` : `｜${w[0]}《${w[1]}》`;
+  }).join('');
+  return {html: form(true), aozora: form(false)};
+}
+
 // The table above against glibc's iconv.
 function check_character_tables() {
   for (const [bytes, text] of kMappedCharacters) {
@@ -122,6 +172,8 @@ function build_dictionaries() {
   }
   fs.writeFileSync(path.join(kDictionaries, 'odd.mj1'), odd_dictionary());
   fs.writeFileSync(path.join(kDictionaries, 'numbers.mj1'), numbers_dictionary());
+  fs.writeFileSync(path.join(kDictionaries, 'rubied.mj1'), rubied_dictionary());
+  fs.writeFileSync(path.join(kDictionaries, 'rubied.readings'), rubied_readings());
   // The shipped dictionary's twin in UTF-8 with the byte-order mark.
   const source = fs.readFileSync(path.join(source_dir, 'data/mojak.txt'), 'utf8');
   fs.writeFileSync(
@@ -311,6 +363,8 @@ const kWrongAddresses = [
     ['indent=1']
   ],
   ['dict=mojak&chars=20&seed=5&vertical=yes', 'dict=mojak&chars=20&seed=5', ['vertical=yes']],
+  // Ruby: a level that is none.
+  ['dict=rubied&chars=20&seed=5&ruby=kanji', 'dict=rubied&chars=20&seed=5', ['ruby=kanji']],
 ].map(([query, canonical, named]) => [query, new RegExp(`^\\?${canonical}$`), named]);
 
 let failures = 0;
@@ -344,7 +398,8 @@ async function main() {
   const shipped = build_dictionaries();
   assert.ok(shipped.includes('mojak'), 'data/mojak.txt is among the dictionaries');
   const extra =
-      ['odd.mj1', 'broken.mj1', 'words.mj1', 'numbers.mj1'].map((file) => path.join(kDictionaries, file));
+      ['odd.mj1', 'broken.mj1', 'words.mj1', 'numbers.mj1', 'rubied.mj1'].map(
+          (file) => path.join(kDictionaries, file));
   const build =
       execFileSync(path.join(source_dir, 'web/build'), [kPage, ...extra], {encoding: 'utf8'});
   process.stdout.write(build);
@@ -361,6 +416,27 @@ async function main() {
     if (message.method === 'Network.requestWillBeSent') requests.push(message.params.request.url);
   });
 
+  // Where MeCab is missing, mojak-readings says so and fails: a dictionary is left without
+  // readings, named with why, and the build goes on; a table beside a dictionary needs no MeCab.
+  await step('readings without MeCab: only the tables written beside the dictionaries', () => {
+    const tool = path.join(kScratch, 'no-mecab');
+    fs.writeFileSync(tool, '#!/bin/sh\necho "mojak-readings: MeCab is not available" >&2\nexit 1\n',
+                     {mode: 0o755});
+    const out = path.join(kScratch, 'tables');
+    const done = spawnSync(
+        path.join(source_dir, 'web/build-readings'),
+        [out, path.join(kDictionaries, 'rubied.mj1'), path.join(kDictionaries, 'odd.mj1')],
+        {encoding: 'utf8', env: {...process.env, MOJAK_READINGS: tool}});
+    assert.strictEqual(done.status, 0, done.stderr);
+    assert.strictEqual(
+        done.stderr, 'web/build-readings: odd has no readings: mojak-readings: MeCab is not available\n');
+    assert.deepStrictEqual(fs.readdirSync(out), ['rubied.readings']);
+    // The comment left out, so that the same dictionary gives the same table.
+    assert.strictEqual(
+        fs.readFileSync(path.join(out, 'rubied.readings'), 'utf8'),
+        rubied_readings().split('\n').slice(1).join('\n'));
+  });
+
   await step('the module is at most 300 KiB', () => {
     const size = Number(/WebAssembly module: ([0-9]+) bytes/.exec(build)[1]);
     assert.ok(size > 0 && size <= 300 * 1024, `${size} bytes`);
@@ -371,7 +447,7 @@ async function main() {
     await page.wait_for(kReady);
     const options =
         await page.evaluate(`Array.from(document.getElementById('dict').options, (o) => o.value)`);
-    assert.deepStrictEqual(options, [...shipped, 'odd', 'broken', 'words', 'numbers']);
+    assert.deepStrictEqual(options, [...shipped, 'odd', 'broken', 'words', 'numbers', 'rubied']);
     assert.strictEqual(await page.evaluate(`document.getElementById('dict').value`), 'mojak');
     assert.match(await page.evaluate('location.search'), /^\?dict=mojak&chars=200&seed=[0-9]+$/);
   });
@@ -680,12 +756,13 @@ async function main() {
         const focused = `(document.activeElement.id ||
                           document.activeElement.name + '=' + document.activeElement.value)`;
         const order = [];
-        for (let i = 0; i < 11; i++) {
+        for (let i = 0; i < 13; i++) {
           await page.press('Tab');
           order.push(await page.evaluate(focused));
         }
         assert.deepStrictEqual(order, [
-          'dict', 'count', 'unit', 'seed', 'new-text', 'format=plain', 'indent', 'view=horizontal',
+          'dict', 'open-file', 'count', 'unit', 'seed', 'new-text', 'format=plain', 'indent',
+          'view=horizontal', 'ruby',
           'copy', 'print', 'text'
         ]);
         const check = async (search) => {
@@ -852,6 +929,257 @@ async function main() {
     assert.strictEqual(
         await page.evaluate('navigator.clipboard.readText()'),
         mojak_text_for('dict=mojak&chars=90&seed=90&indent=1').toString('utf8'));
+  });
+
+  const inner_html = `Array.from(document.querySelectorAll('#text > p'), (p) => p.innerHTML)`;
+  const ruby_control = `[document.getElementById('ruby').value, document.getElementById('ruby').disabled,
+                         document.getElementById('ruby-note').textContent]`;
+  // Ruby over readings written by hand: the words of each level, shown in HTML and copied in
+  // the notation of e-text archives (the HTML format copies its HTML), the length that of the
+  // base text, the address and the command keeping the choice.
+  await step('ruby over readings written by hand: each level, format and view', async () => {
+    const base = rubied_sentence([]).html;
+    assert.strictEqual(mojak_text_for('dict=rubied&sentences=1&seed=1').toString('utf8'), `${base}\n`);
+    for (const [level, words] of kRubyLevels) {
+      const {html, aozora} = rubied_sentence(words);
+      for (const [extra, options] of [['', ''], ['&format=html', ' -f html'],
+                                      ['&vertical=1', ' -f html --vertical']]) {
+        const query = `dict=rubied&sentences=1&seed=1${extra}&ruby=${level}`;
+        await page.go(`${file_base}?${query}`);
+        await page.wait_for(kReady);
+        const now = await shown(page);
+        assert.ok(!now.failed, `${query}: ${now.text}`);
+        assert.strictEqual(now.search, `?${query}`);
+        assert.strictEqual(now.length, '16文字', query);
+        const form = extra === '' ? 'aozora' : 'html';
+        assert.strictEqual(
+            now.command,
+            `mojak-text -i rubied -S 1 --seed 1${options} --ruby=${form}` +
+                (level === 'all' ? '' : ` --ruby-for=${level}`),
+            query);
+        if (extra === '&format=html') {
+          assert.strictEqual(now.text, `<p>${html}</p>\n`, query);
+          assert.strictEqual(await copied(page), `<p>${html}</p>\n`, query);
+        } else {
+          assert.deepStrictEqual(await page.evaluate(inner_html), [html], query);
+          assert.strictEqual(await copied(page), `${aozora}\n`, query);
+        }
+      }
+    }
+    // On a sheet each reading stands in the strip right of its line, beside the squares of its
+    // base: [square, reading, squares] (the first square the indent).
+    const kSheetRuby = `Array.from(document.querySelectorAll('#text .line'), (line) => {
+      const box = line.getBoundingClientRect();
+      return Array.from(line.querySelectorAll('.square'), (square, i) => {
+        const ruby = square.querySelector('.ruby');
+        if (!ruby) return null;
+        const r = ruby.getBoundingClientRect(), s = square.getBoundingClientRect();
+        const beside = r.left >= box.right - 1 && r.right <= box.right + 10 &&
+                       Math.abs(r.top - s.top) <= 1 &&
+                       Math.abs(r.height - s.height * Number(ruby.style.getPropertyValue('--ruby-squares'))) <= 2;
+        return [i, ruby.textContent, Number(ruby.style.getPropertyValue('--ruby-squares')), beside];
+      }).filter((x) => x !== null);
+    }).filter((line) => line.length > 0)`;
+    await page.go(`${file_base}?dict=rubied&sentences=1&seed=1&genko=20x10&ruby=all`);
+    await page.wait_for(kReady);
+    await page.evaluate('document.fonts.ready');
+    assert.deepStrictEqual(await page.evaluate(kSheetRuby), [[
+      [1, 'しず', 1, true], [4, 'ばら', 2, true], [7, 'しず', 1, true], [10, 'がっこう', 2, true],
+      [13, 'た', 1, true]
+    ]]);
+    assert.strictEqual((await shown(page)).length, '16文字');
+    // The sheets copy as mojak-text --genko writes them: the lines of their base.
+    assert.strictEqual(
+        (await shown(page)).command, 'mojak-text -i rubied -S 1 --seed 1 --genko=20x10');
+    assert.strictEqual(await copied(page), `\u3000${base}\n`);
+    // Chosen in the list, by keyboard: the address takes it, and so does a sheet.
+    await page.go(`${file_base}?dict=rubied&sentences=1&seed=1`);
+    await page.wait_for(kReady);
+    assert.deepStrictEqual(await page.evaluate(inner_html), [base]);
+    await page.evaluate(`document.getElementById('ruby').focus()`);
+    await page.press('ArrowDown');
+    await page.press('ArrowDown');
+    await page.wait_for(`location.search.endsWith('&ruby=joyo') && ${kReady}`);
+    assert.deepStrictEqual(await page.evaluate(inner_html), [rubied_sentence(['薔薇']).html]);
+    await page.evaluate(`document.querySelector('input[value="20x20"]').click()`);
+    await page.wait_for(
+        `location.search === '?dict=rubied&sentences=1&seed=1&genko=20x20&ruby=joyo' && ${kReady}`);
+    assert.deepStrictEqual(await page.evaluate(kSheetRuby), [[[4, 'ばら', 2, true]]]);
+  });
+
+  // Ruby over the readings that MeCab worked out when the page was built: whatever the level,
+  // the text with its readings taken away is the text of mojak-text without ruby. Built where
+  // MeCab is missing, a dictionary has none, and its list says so.
+  const with_readings = /readings for ruby: (.*)$/m.exec(build)[1].trim().split(' ');
+  await step('ruby from MeCab on the shipped dictionaries: the same text under it', async () => {
+    assert.ok(with_readings.includes('rubied'), with_readings.join(' '));
+    assert.ok(!with_readings.includes('broken'), with_readings.join(' '));
+    const without_ruby = (text) => text.replace(/《[^》]*》/g, '').replace(/｜/g, '');
+    for (const name of shipped) {
+      if (!with_readings.includes(name)) {
+        await page.go(`${file_base}?dict=${name}&chars=50&seed=1`);
+        await page.wait_for(kReady);
+        const [, disabled, said] = await page.evaluate(ruby_control);
+        assert.ok(disabled && said.includes('読みがありません'), `${name}: ${said}`);
+        continue;
+      }
+      for (const query of ['paragraphs=3&seed=2026&ruby=all', 'chars=500&seed=7&ruby=grade:3',
+                           'paragraphs=2&seed=5&ruby=joyo&vertical=1',
+                           'sentences=13&seed=65535&ruby=grade:6&indent=1',
+                           'paragraphs=2&seed=9&ruby=all&format=html',
+                           'sheets=1&seed=3&genko=20x20&ruby=all']) {
+        const label = `${name}: ${query}`;
+        await page.go(`${file_base}?dict=${name}&${query}`);
+        await page.wait_for(kReady);
+        const params = new URLSearchParams(`dict=${name}&${query}`);
+        const level = params.get('ruby');
+        for (const key of ['ruby', 'vertical', 'format']) params.delete(key);
+        const plain = mojak_text_for(params.toString()).toString('utf8');
+        const now = await shown(page);
+        assert.ok(!now.failed, `${label}: ${now.text}`);
+        assert.strictEqual(now.length.replace(/,/g, ''), `${characters_of(plain, params)}文字`, label);
+        const copy = await copied(page);
+        if (query.includes('format=html')) {
+          // Each paragraph its line, the markup and the readings taken away.
+          const lines = copy.split('\n').slice(0, -1).map((line) => line
+              .replace(/^<p>|<\/p>$/g, '').replace(/<rp>[^<]*<\/rp>|<rt>[^<]*<\/rt>|<\/?ruby>/g, '')
+              .replace(/&(amp|lt|gt);/g, (e, entity) => ({amp: '&', lt: '<', gt: '>'})[entity]));
+          assert.strictEqual(lines.join('\n\n') + '\n', plain, label);
+          assert.match(copy, /<rt>/, label);
+          continue;
+        }
+        assert.strictEqual(without_ruby(copy), plain, label);
+        // What the page shows, the readings taken away: paragraphs, or a sheet's lines.
+        const base = await page.evaluate(`(() => {
+          const text = (e) => {
+            const copy = e.cloneNode(true);
+            for (const r of copy.querySelectorAll('rt, rp, .ruby')) r.remove();
+            return copy.textContent;
+          };
+          const lines = Array.from(document.querySelectorAll('#text .line'), text);
+          while (lines.length > 0 && lines.at(-1) === '') lines.pop();
+          return lines.length > 0 ? lines.map((line) => line + '\\n').join('') :
+              Array.from(document.querySelectorAll('#text > p'), text).join('\\n\\n') + '\\n';
+        })()`);
+        assert.strictEqual(base, plain, label);
+        const groups = await page.evaluate(`document.querySelectorAll('#text ruby, #text .ruby').length`);
+        // (A sheet copies its base alone.)
+        if (!params.has('genko')) assert.strictEqual(groups, (copy.match(/《/g) ?? []).length, label);
+        if (level === 'all') assert.ok(groups > 0, label);
+      }
+    }
+  });
+
+  // Dictionaries of the user's own, each opened from the file button or dropped onto the page:
+  // listed under the file's name, chosen, composed from as mojak-text composes from the file,
+  // the address and the command naming it, its warnings or why it cannot be read in the notice.
+  // The files lie outside the page's folder, so the check below that the page asks for nothing
+  // else also shows that they are read in the page, not fetched.
+  await step('a dictionary file of the user\'s own, opened or dropped', async () => {
+    const own = path.join(kScratch, 'own');
+    const again = path.join(kScratch, 'again');
+    fs.mkdirSync(own);
+    fs.mkdirSync(again);
+    const sjis = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], {input: text});
+    fs.writeFileSync(path.join(own, 'mine.mj1'), sjis(own_dictionary('灯台')));
+    fs.writeFileSync(path.join(own, 'my words.txt'), '\ufeff' + own_dictionary('岬の灯台'));
+    fs.writeFileSync(path.join(own, 'settings.mj1'), '/ZZ\r\n' + own_dictionary('港'));
+    fs.writeFileSync(path.join(own, 'two.mj1'), 'a\r\n@\r\nb\r\n@\r\n');
+    // mojak-text reads a name without a dot as the name with .mj1: the file's twin.
+    fs.writeFileSync(path.join(own, 'mojak'), sjis(own_dictionary('船')));
+    fs.copyFileSync(path.join(own, 'mojak'), path.join(own, 'mojak.mj1'));
+    // The same name again, edited since: it takes the place of the first.
+    fs.writeFileSync(path.join(again, 'mine.mj1'), sjis(own_dictionary('灯台守の小屋')));
+    const kSettingIgnored = /^settings\.mj1:1: この設定は使えません: \/ZZ$/;
+    const kCases = [
+      // how, folder, file; the list's name (null: not added); the notices (patterns)
+      ['button', own, 'mine.mj1', 'mine.mj1', []],
+      ['drop', own, 'my words.txt', 'my words.txt', []],
+      ['button', own, 'settings.mj1', 'settings.mj1', [kSettingIgnored]],
+      // The dictionary chosen stays, and so does what its file says.
+      ['drop', own, 'two.mj1', null,
+       [kSettingIgnored, /^two\.mj1 を辞書として開けませんでした: two\.mj1: .*2 of its seven/]],
+      ['button', again, 'mine.mj1', 'mine.mj1', []],
+      // A file of the name of one of the page's dictionaries is marked as the file's.
+      ['drop', own, 'mojak', 'mojak（ファイル）', []],
+    ];
+    await page.go(`${file_base}?dict=mojak&chars=120&seed=42`);
+    await page.wait_for(kReady);
+    const listed = [];
+    const opened_list = `Array.from(document.querySelectorAll('#dict optgroup option'), (o) => o.text)`;
+    const notices = `Array.from(document.querySelectorAll('#notice p'), (p) => p.textContent)`;
+    let before = await shown(page);
+    for (const [how, folder, file, name, notices_said] of kCases) {
+      const label = `${how} ${path.join(path.basename(folder), file)}`;
+      const file_path = path.join(folder, file);
+      // Marks of what the page has not done yet: it puts back both.
+      await page.evaluate(`document.getElementById('text').setAttribute('aria-busy', 'wait');
+                           document.getElementById('notice').replaceChildren()`);
+      if (how === 'button') {
+        // As a user's choice in the file dialog that the button opens.
+        const {root} = await page.send('DOM.getDocument');
+        const {nodeId} = await page.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#file'});
+        await page.send('DOM.setFileInputFiles', {files: [file_path], nodeId});
+      } else {
+        const bytes = fs.readFileSync(file_path).toString('base64');
+        const dropping = await page.evaluate(`(() => {
+          const data = new DataTransfer();
+          data.items.add(new File([Uint8Array.from(atob('${bytes}'), (c) => c.charCodeAt(0))],
+                                  ${JSON.stringify(file)}));
+          const target = document.getElementById('text');
+          for (const type of ['dragenter', 'dragover']) {
+            target.dispatchEvent(new DragEvent(type, {dataTransfer: data, bubbles: true, cancelable: true}));
+          }
+          const dropping = document.body.classList.contains('dropping');
+          const drop = new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true});
+          target.dispatchEvent(drop);
+          return [dropping, drop.defaultPrevented, document.body.classList.contains('dropping')];
+        })()`);
+        // Marked while held over the page; the drop is the page's, not the browser's.
+        assert.deepStrictEqual(dropping, [true, true, false], label);
+      }
+      if (name === null) {
+        await page.wait_for(`document.querySelectorAll('#notice p').length > 0`);
+        assert.deepStrictEqual(await shown(page), before, label);
+      } else {
+        await page.wait_for(`document.getElementById('text').getAttribute('aria-busy') === 'false'`);
+        if (!listed.includes(name)) listed.push(name);
+        const now = await shown(page);
+        assert.strictEqual(await page.evaluate(`document.getElementById('dict').value`), name, label);
+        assert.strictEqual(now.search, `?dict=${encodeURIComponent(name)}&chars=120&seed=42`, label);
+        const expected = execFileSync(
+            mojak_text, ['-i', file.includes('.') ? file_path : `${file_path}.mj1`, '-c', '120',
+                         '--seed', '42']);
+        assert.strictEqual(now.text, expected.toString('utf8'), label);
+        assert.notStrictEqual(now.text, before.text, label);
+        // The command names the file, run where it lies (a name with a space quoted).
+        const [program, ...args] =
+            now.command.replace(/'([^']*)'/, (quoted, inner) => inner.replace(/ /g, '\0'))
+                .split(' ').map((arg) => arg.replace(/\0/g, ' '));
+        assert.strictEqual(program, 'mojak-text', label);
+        assert.strictEqual(
+            execFileSync(mojak_text, args, {cwd: folder}).toString('hex'), expected.toString('hex'),
+            `${label}: ${now.command}`);
+        before = now;
+      }
+      assert.deepStrictEqual(await page.evaluate(opened_list), listed, label);
+      const said = await page.evaluate(notices);
+      assert.strictEqual(said.length, notices_said.length, `${label}: ${said}`);
+      notices_said.forEach((pattern, i) => assert.match(said[i], pattern, label));
+    }
+    // An opened file has no readings: the ruby list says so.
+    const [, disabled, said] = await page.evaluate(ruby_control);
+    assert.ok(disabled && said.startsWith('開いたファイルの辞書には読みがありません'), said);
+    // The page's own dictionaries are listed as they were, and a file's chosen again composes.
+    assert.deepStrictEqual(
+        await page.evaluate(`Array.from(document.getElementById('dict').options, (o) => o.value)`),
+        [...shipped, 'odd', 'broken', 'words', 'numbers', 'rubied', ...listed]);
+    await page.evaluate(`(() => { const dict = document.getElementById('dict');
+      dict.value = 'my words.txt'; dict.dispatchEvent(new Event('change')); })()`);
+    assert.strictEqual(
+        (await shown(page)).text,
+        execFileSync(mojak_text, ['-i', path.join(own, 'my words.txt'), '-c', '120', '--seed', '42'])
+            .toString('utf8'));
   });
 
   await step('opened from disk, the page asks for nothing but its own files', () => {

@@ -23,6 +23,16 @@
   // What a field says under it when the page has nothing to tell of what was typed there.
   const kFieldNotes = {count: $('count-note').textContent, seed: $('seed-note').textContent};
   let wasm = null;  // the module, once it is started
+  // The dictionaries opened from the user's own files, by the name the list shows: the file's
+  // name. Their bytes are read in the page and go nowhere else.
+  const opened = new Map();  // name to {file}
+  // The largest file the page opens: a dictionary holds at most 2,499 phrases of 199 bytes,
+  // and a file far past that is no dictionary.
+  const kFileLimit = 16 * 1024 * 1024;
+  // What #notice says: what the page made of the address, then what the chosen dictionary's
+  // file says of itself (its warnings), or why a file could not be opened.
+  let address_notices = [];
+  let dictionary_notices = [];
 
   const text_element = $('text');
   const controls = {
@@ -33,7 +43,11 @@
     indent: $('indent'),
     formats: document.querySelectorAll('input[name="format"]'),
     views: document.querySelectorAll('input[name="view"]'),
+    ruby: $('ruby'),
   };
+  // The words that get ruby, as mojak-text --ruby-for names them: the list's choices.
+  const kRubyLevels = Array.from(controls.ruby.options, (o) => o.value).filter((v) => v !== '');
+  kFieldNotes.ruby = $('ruby-note').textContent;
 
   // A whole number of at least \a min in decimal digits only, as mojak-text reads one; null for
   // anything else.
@@ -69,6 +83,9 @@
   function default_dictionary() {
     return c_string(wasm, wasm._mojak_default_dictionary_name());
   }
+  function dictionary_names() {
+    return [...kDictionaries.map((d) => d.name), ...opened.keys()];
+  }
   function fresh_seed() {
     return wasm._mojak_seed_from_time(BigInt(crypto.getRandomValues(new Uint32Array(1))[0]));
   }
@@ -85,7 +102,7 @@
       const text = value.length > 24 ? `${value.slice(0, 24)}…` : value;
       notices.push(`アドレスの ${key}=${text} は使えません（${why}）。${used}にしました。`);
     };
-    const names = kDictionaries.map((d) => d.name);
+    const names = dictionary_names();
     const fallback = names.includes(default_dictionary()) ? default_dictionary() : names[0];
     const choices = {
       dict: fallback,
@@ -96,6 +113,7 @@
       indent: false,
       view: 'horizontal',
       size: kSheetSizes[0],
+      ruby: '',
     };
     if (params.has('dict')) {
       if (names.includes(params.get('dict'))) {
@@ -171,7 +189,38 @@
     } else if (params.has('indent') && params.get('indent') !== '0') {
       refuse('indent', params.get('indent'), '1 か 0', '字下げなし');
     }
+    // Ruby, where the dictionary has readings and the view shows them.
+    if (params.has('ruby')) {
+      const level = params.get('ruby');
+      const unavailable = ruby_unavailable(choices);
+      if (!kRubyLevels.includes(level)) {
+        refuse('ruby', level, kRubyLevels.join('・'), '振り仮名なし');
+      } else if (unavailable !== null) {
+        refuse('ruby', level, unavailable.short, '振り仮名なし');
+      } else {
+        choices.ruby = level;
+      }
+    }
     return {choices, notices};
+  }
+
+  // Why the text of \a choices cannot have ruby ({short, note}), or null when it can: ruby
+  // needs the readings of the dictionary's phrases, which MeCab works out when the page is
+  // built; a sheet is drawn without it.
+  function ruby_unavailable(choices) {
+    if (opened.has(choices.dict)) {
+      return {
+        short: '開いたファイルの辞書です',
+        note: '開いたファイルの辞書には読みがありません（読みはページを作るときに MeCab で付けます）',
+      };
+    }
+    if (!kDictionaries.find((d) => d.name === choices.dict)?.readings) {
+      return {
+        short: 'この辞書には読みがありません',
+        note: 'この辞書には読みがありません（ページを作るときに MeCab で付けます）',
+      };
+    }
+    return null;
   }
 
   function address_of(choices) {
@@ -181,6 +230,7 @@
     if (choices.indent && choices.format === 'plain') search += '&indent=1';
     if (choices.view === 'vertical') search += '&vertical=1';
     if (choices.view === 'genko') search += `&genko=${choices.size}`;
+    if (choices.ruby) search += `&ruby=${choices.ruby}`;
     return search;
   }
 
@@ -188,9 +238,16 @@
   function command_of(choices) {
     const option =
         {chars: '-c', sentences: '-S', paragraphs: '-p', sheets: '--sheets'}[choices.unit];
-    // mojak-text finds the shipped dictionary on its own, in the current folder or installed.
-    let command =
-        'mojak-text' + (choices.dict === default_dictionary() ? '' : ` -i ${choices.dict}`);
+    // mojak-text finds the shipped dictionary on its own, in the current folder or installed;
+    // an opened one is the file of its name in the current folder, named with a slash so that
+    // no installed dictionary is taken for it. (mojak-text adds .mj1 to a name without a dot.)
+    let command = 'mojak-text';
+    if (opened.has(choices.dict)) {
+      const file = opened.get(choices.dict).file;
+      command += ` -i ${shell_word(`./${file}${file.includes('.') ? '' : '.mj1'}`)}`;
+    } else if (choices.dict !== default_dictionary()) {
+      command += ` -i ${choices.dict}`;
+    }
     command += ` ${option} ${choices.count} --seed ${choices.seed}`;
     if (choices.format === 'html') command += ' -f html';
     if (choices.indent && choices.format === 'plain') command += ' --indent';
@@ -198,7 +255,19 @@
     if (choices.view === 'genko') {
       command += choices.size === kSheetSizes[0] ? ' --genko' : ` --genko=${choices.size}`;
     }
+    // (A sheet copies its lines of base text: ruby is only drawn there.)
+    if (choices.ruby && choices.view !== 'genko') {
+      // HTML takes ruby as HTML, plain text in the notation of Japanese e-text archives.
+      command += choices.format === 'html' || choices.view === 'vertical' ? ' --ruby=html' :
+                                                                           ' --ruby=aozora';
+      if (choices.ruby !== 'all') command += ` --ruby-for=${choices.ruby}`;
+    }
     return command;
+  }
+
+  // A file name as a word of the shell: quoted unless it holds only what needs no quoting.
+  function shell_word(text) {
+    return /^[A-Za-z0-9._+\/-]+$/.test(text) ? text : `'${text.replace(/'/g, `'\\''`)}'`;
   }
 
   function show_choices(choices) {
@@ -212,7 +281,26 @@
     const view = choices.view === 'genko' ? choices.size : choices.view;
     for (const radio of controls.views) radio.checked = radio.value === view;
     enable_format(choices.view === 'horizontal', choices.format);
+    controls.ruby.value = choices.ruby;
+    enable_ruby(choices);
     for (const input of [controls.count, controls.seed]) input.removeAttribute('aria-invalid');
+  }
+
+  // The ruby list is open where the text can have ruby, and says why not where it cannot;
+  // else what the copy button copies of the readings.
+  function enable_ruby(choices) {
+    const unavailable = ruby_unavailable(choices);
+    controls.ruby.disabled = unavailable !== null;
+    if (unavailable !== null) {
+      note('ruby', unavailable.note);
+      return;
+    }
+    note('ruby', null);
+    if (choices.view === 'genko') {
+      $('ruby-note').textContent = '読みは行の右に。コピーは文字だけ';
+    } else if (choices.format === 'html') {
+      $('ruby-note').textContent = 'HTML の <ruby> の形でコピー';
+    }
   }
 
   // A short note under a field, of what the page made of what was typed there; null gives back
@@ -223,7 +311,11 @@
     element.classList.toggle('warning', message !== null);
   }
   function show_notices(notices) {
-    $('notice').replaceChildren(...notices.map((notice) => {
+    address_notices = notices;
+    render_notices();
+  }
+  function render_notices() {
+    $('notice').replaceChildren(...[...address_notices, ...dictionary_notices].map((notice) => {
       const p = document.createElement('p');
       p.textContent = notice;
       return p;
@@ -254,7 +346,7 @@
     const format =
         horizontal ? Array.from(controls.formats).find((radio) => radio.checked).value : 'plain';
     enable_format(horizontal, format);
-    return {
+    const choices = {
       dict: controls.dict.value,
       unit,
       count,
@@ -263,7 +355,12 @@
       indent: horizontal && controls.indent.checked && format === 'plain',
       view,
       size,
+      ruby: '',
     };
+    // A choice of ruby the text cannot take stays in the list for the next text that can.
+    enable_ruby(choices);
+    if (ruby_unavailable(choices) === null) choices.ruby = controls.ruby.value;
+    return choices;
   }
 
   // The codes of an enumeration of the module's C interface, by the names it gives them.
@@ -287,8 +384,8 @@
       this.dictionaries = new Map();  // name to the module's handle, parsed when first used
       this.text = module._mojak_text_new();
       // Where a call puts its error (a word), the handle it makes (a word), a size (a word),
-      // and, from byte 16 on, a mojak_sheet_count (four 64-bit words).
-      this.places = module._malloc(48);
+      // and, from byte 16 on, a mojak_sheet_count (five 64-bit words).
+      this.places = module._malloc(64);
       this.units = codes_of(module, module._mojak_unit_name);
       // Text comes in UTF-16, the code units of a JavaScript string, which decode several
       // times faster than UTF-8 does.
@@ -296,6 +393,7 @@
       this.utf16 = encodings['utf-16le'];
       this.utf8 = encodings['utf-8'];
       this.automatic = codes_of(module, module._mojak_dictionary_encoding_name).automatic;
+      this.ruby_forms = codes_of(module, module._mojak_ruby_form_name);
     }
 
     // The error that the last call left in its place, if it failed, as an exception; the
@@ -313,10 +411,77 @@
       if (this.dictionaries.has(name)) return this.dictionaries.get(name);
       const source = kDictionaries.find((d) => d.name === name);
       const bytes = Uint8Array.from(atob(source.bytes), (c) => c.charCodeAt(0));
+      const extension = c_string(this.module, this.module._mojak_dictionary_extension());
+      let dictionary = this.parse(bytes, `${name}${extension}`);
+      if (source.readings) {
+        try {
+          dictionary = this.with_readings(dictionary, atob(source.readings), `${name}.readings`);
+        } catch (error) {
+          this.module._mojak_dictionary_free(dictionary);
+          throw error;
+        }
+      }
+      this.dictionaries.set(name, dictionary);
+      return dictionary;
+    }
+
+    // \a dictionary (which is freed) with the readings of the table in \a table (its UTF-8
+    // bytes, one a character), for ruby.
+    with_readings(dictionary, table, table_name) {
+      const m = this.module;
+      const name = new TextEncoder().encode(`${table_name}\0`);
+      const buffer = m._malloc(table.length + name.length);
+      for (let i = 0; i < table.length; ++i) m.HEAPU8[buffer + i] = table.charCodeAt(i);
+      m.HEAPU8.set(name, buffer + table.length);
+      m._mojak_readings_parse(buffer, table.length, buffer + table.length, this.places + 4,
+                              this.places);
+      m._free(buffer);
+      let failure = this.failure();
+      if (failure) throw failure;
+      const readings = m.HEAPU32[(this.places >> 2) + 1];
+      m._mojak_dictionary_with_readings(dictionary, readings, this.places + 4, this.places);
+      m._mojak_readings_free(readings);
+      failure = this.failure();
+      if (failure) throw failure;
+      m._mojak_dictionary_free(dictionary);
+      return m.HEAPU32[(this.places >> 2) + 1];
+    }
+
+    // A dictionary from the bytes of a file the user opened, listed under the file's name (or,
+    // where a dictionary of the page has that name, the name marked as the file's). A file of
+    // a name opened before takes the place of the earlier one. Returns the name.
+    open(file, bytes) {
+      const name = kDictionaries.some((d) => d.name === file) ? `${file}（ファイル）` : file;
+      const dictionary = this.parse(bytes, file);
+      if (this.dictionaries.has(name)) this.module._mojak_dictionary_free(this.dictionaries.get(name));
+      this.dictionaries.set(name, dictionary);
+      opened.set(name, {file});
+      return name;
+    }
+
+    // What the file of a dictionary says of itself: its setting lines that could not be
+    // applied, and what concerns it whole.
+    warnings(name) {
+      const m = this.module;
+      const dictionary = this.dictionary(name);
+      const file = opened.get(name)?.file ??
+          `${name}${c_string(m, m._mojak_dictionary_extension())}`;
+      const warnings = [];
+      const n = m._mojak_dictionary_warning_count(dictionary);
+      for (let i = 0; i < n; ++i) {
+        const line = m._mojak_dictionary_warning(dictionary, i, this.places + 4, this.places + 8);
+        const data = m.HEAPU32[(this.places >> 2) + 1];
+        const text = kUtf8.decode(m.HEAPU8.subarray(data, data + m.HEAPU32[(this.places >> 2) + 2]));
+        warnings.push(line === 0 ? `${file}: ${text}` : `${file}:${line}: この設定は使えません: ${text}`);
+      }
+      return warnings;
+    }
+
+    // The dictionary in \a bytes; \a file_name stands for the file in its messages.
+    parse(bytes, file_name) {
       const m = this.module;
       // The bytes, then the name that stands for the file in a message, ended by a NUL.
-      const extension = c_string(m, m._mojak_dictionary_extension());
-      const file = new TextEncoder().encode(`${name}${extension}\0`);
+      const file = new TextEncoder().encode(`${file_name}\0`);
       const buffer = m._malloc(bytes.length + file.length);
       m.HEAPU8.set(bytes, buffer);
       m.HEAPU8.set(file, buffer + bytes.length);
@@ -326,16 +491,23 @@
       m._free(buffer);
       const failure = this.failure();
       if (failure) throw failure;
-      const dictionary = m.HEAPU32[(this.places >> 2) + 1];
-      this.dictionaries.set(name, dictionary);
-      return dictionary;
+      return m.HEAPU32[(this.places >> 2) + 1];
     }
 
-    // The paragraphs of a text, each as its characters.
-    paragraphs(choices) {
+    // The paragraphs of a text, each as its characters; with ruby (choices.ruby, a level), in
+    // \a form ('html', 'aozora').
+    paragraphs(choices, form = 'none') {
       const dictionary = this.dictionary(choices.dict);
       const m = this.module;
-      if (choices.unit === 'sheets') {
+      if (choices.ruby && form !== 'none') {
+        const level = new TextEncoder().encode(`${choices.ruby}\0`);
+        const buffer = m._malloc(level.length);
+        m.HEAPU8.set(level, buffer);
+        m._mojak_compose_ruby(
+            dictionary, this.units[choices.unit], BigInt(choices.count), choices.seed, this.utf16,
+            this.ruby_forms[form], buffer, this.text, this.places);
+        m._free(buffer);
+      } else if (choices.unit === 'sheets') {
         const [columns, rows] = choices.size.split('x').map(Number);
         m._mojak_compose_lines(
             dictionary, BigInt(choices.count * rows), choices.seed, columns, this.utf16, this.text,
@@ -357,20 +529,33 @@
     // The paragraphs on manuscript sheets of \a size ("20x20"): how many sheets they take, and,
     // when \a with_lines, each manuscript line as its text and its squares ({body, marks,
     // half_width}), as the library lays them out.
-    sheets(paragraphs, size, with_lines) {
+    // Paragraphs with ruby in \a form ('html', 'aozora') count their base alone, and each square
+    // where a group's base begins holds its reading and the squares the base covers.
+    sheets(paragraphs, size, with_lines, form = 'none') {
       const [columns, rows] = size.split('x').map(Number);
+      const ruby = form === 'none' ? null : this.ruby_forms[form];
       const m = this.module;
       const bytes = new TextEncoder().encode(paragraphs.join('\n'));
       const buffer = m._malloc(bytes.length + 1);
       m.HEAPU8.set(bytes, buffer);
       const error = this.places, handle = this.places + 4, size_place = this.places + 8;
       const count_place = this.places + 16;
-      m._mojak_count_sheets(buffer, bytes.length, columns, rows, this.utf8, count_place, error);
+      if (ruby === null) {
+        m._mojak_count_sheets(buffer, bytes.length, columns, rows, this.utf8, count_place, error);
+      } else {
+        m._mojak_count_sheets_ruby(
+            buffer, bytes.length, columns, rows, this.utf8, ruby, count_place, error);
+      }
       let failure = this.failure();
       const sheets = failure ? 0 : Number(new BigUint64Array(m.HEAPU8.buffer, count_place, 4)[2]);
       const lines = [];
       if (!failure && with_lines) {
-        m._mojak_manuscript_new(buffer, bytes.length, columns, rows, this.utf8, handle, error);
+        if (ruby === null) {
+          m._mojak_manuscript_new(buffer, bytes.length, columns, rows, this.utf8, handle, error);
+        } else {
+          m._mojak_manuscript_new_ruby(
+              buffer, bytes.length, columns, rows, this.utf8, ruby, handle, error);
+        }
         failure = this.failure();
         if (!failure) {
           const manuscript = m.HEAPU32[handle >> 2];
@@ -384,6 +569,11 @@
                 body: c_string(m, m._mojak_manuscript_square_body(manuscript, i, s, size_place)),
                 marks: c_string(m, m._mojak_manuscript_square_marks(manuscript, i, s, size_place)),
                 half_width: m._mojak_manuscript_square_half_width(manuscript, i, s) === 1,
+                ruby: ruby === null ?
+                    '' :
+                    c_string(m, m._mojak_manuscript_square_ruby(manuscript, i, s, size_place)),
+                ruby_squares:
+                    ruby === null ? 0 : m._mojak_manuscript_square_ruby_squares(manuscript, i, s),
               });
             }
             lines.push({text, squares});
@@ -403,9 +593,12 @@
         /[&<>"]/g, (c) => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;'})[c]);
   }
 
-  // Each paragraph as mojak-text writes it, without its line end.
-  function lines_of(paragraphs, choices) {
-    if (choices.format === 'html') return paragraphs.map((p) => `<p>${html_escaped(p)}</p>`);
+  // Each paragraph as mojak-text writes it, without its line end; \a marked: paragraphs with
+  // ruby, in HTML already for the HTML format.
+  function lines_of(paragraphs, choices, marked = false) {
+    if (choices.format === 'html') {
+      return paragraphs.map((p) => `<p>${marked ? p : html_escaped(p)}</p>`);
+    }
     return choices.indent ? paragraphs.map((p) => '\u3000' + p) : paragraphs;
   }
 
@@ -438,6 +631,34 @@
     return p;
   }
 
+  // A paragraph of HTML with ruby, as an element.
+  function ruby_paragraph(html) {
+    const p = element('p');
+    p.innerHTML = html;
+    return p;
+  }
+  // In vertical writing, each number of two digits of a paragraph with ruby set upright, in
+  // its text outside the readings.
+  function vertical_ruby_paragraph(html) {
+    const p = ruby_paragraph(html);
+    const walker = document.createTreeWalker(p, NodeFilter.SHOW_TEXT);
+    const nodes = [];
+    for (let node; (node = walker.nextNode());) {
+      if (!node.parentElement.closest('rt, rp')) nodes.push(node);
+    }
+    for (const node of nodes) {
+      const parts = [];
+      let at = 0;
+      for (const match of node.data.matchAll(/[0-9]+/g)) {
+        if (match[0].length !== 2) continue;
+        parts.push(node.data.slice(at, match.index), element('span', 'tcy', match[0]));
+        at = match.index + 2;
+      }
+      if (parts.length > 0) node.replaceWith(...parts, node.data.slice(at));
+    }
+    return p;
+  }
+
   // The sheets of a layout, each square an element holding its character and, in a span, the
   // marks set in it; the lines stand right to left, the fold in the middle of the sheet.
   function sheet_elements(layout) {
@@ -456,8 +677,15 @@
         const squares = lines[first + row]?.squares ?? [];
         for (let s = 0; s < columns; ++s) {
           const square = element('span', 'square');
-          const {body = '', marks = '', half_width = false} = squares[s] ?? {};
+          const {body = '', marks = '', half_width = false, ruby = '', ruby_squares = 0} =
+              squares[s] ?? {};
           if (body) square.append(half_width ? element('span', 'across', body) : body);
+          if (ruby) {
+            // A reading stands in the strip right of the line, beside the squares of its base.
+            const reading = element('span', 'ruby', ruby);
+            reading.style.setProperty('--ruby-squares', ruby_squares);
+            square.append(reading);
+          }
           if (marks) {
             // A mark alone in its square is set as vertical writing sets it; 。」 share the
             // square at half size; a mark hung after a character goes small into the lower
@@ -475,14 +703,29 @@
     return sheets;
   }
 
-  function show_text(paragraphs, choices, layout) {
+  // \a paragraphs: the text as its characters; \a ruby, when it has ruby, {html, copy}: its
+  // paragraphs in HTML with ruby, and as they are copied.
+  function show_text(paragraphs, choices, layout, ruby) {
     const fragment = document.createDocumentFragment();
     if (choices.view === 'genko') {
       fragment.append(...sheet_elements(layout));
+      // The lines of the squares' characters, the readings drawn beside them left out.
       text_copied = layout.lines
                       .map((line, i) => (i > 0 && i % layout.rows === 0 ? '\f' : '') +
                                line.text + '\n')
                       .join('');
+    } else if (ruby && choices.view === 'vertical') {
+      fragment.append(...ruby.html.map(vertical_ruby_paragraph));
+      text_copied = ruby.copy.join('\n\n') + '\n';
+    } else if (ruby) {
+      const lines = lines_of(ruby.copy, choices, true);
+      if (choices.format === 'html') {
+        for (const line of lines) fragment.append(element('p', '', line));
+      } else {
+        const indent = choices.indent ? '\u3000' : '';
+        fragment.append(...ruby.html.map((p) => ruby_paragraph(indent + p)));
+      }
+      text_copied = lines.join(choices.format === 'html' ? '\n' : '\n\n') + '\n';
     } else if (choices.view === 'vertical') {
       fragment.append(...paragraphs.map(vertical_paragraph));
       text_copied = paragraphs.join('\n\n') + '\n';
@@ -515,6 +758,7 @@
     if (choices.indent) summary += '・字下げ';
     if (choices.view === 'vertical') summary += '・縦書き';
     if (choices.view === 'genko') summary += `・原稿用紙 ${choices.size}`;
+    if (choices.ruby) summary += '・振り仮名';
     return summary;
   }
 
@@ -532,17 +776,40 @@
     $('summary').textContent = summary_of(choices);
     text_element.setAttribute('aria-busy', 'true');
     performance.mark('mojak-compose-start');
+    dictionary_notices = [];
     try {
-      const paragraphs = composer.paragraphs(choices);
+      dictionary_notices = composer.warnings(choices.dict);
       const genko = choices.view === 'genko';
-      show_text(
-          paragraphs, choices,
-          composer.sheets(paragraphs, genko ? choices.size : kSheetSizes[0], genko));
+      const size = genko ? choices.size : kSheetSizes[0];
+      let ruby = null;
+      let paragraphs;
+      let layout;
+      if (choices.ruby) {
+        // Shown in HTML; plain text copies the notation of e-text archives. A length in sheets
+        // is that of the text that fills them, in characters of its base.
+        // The base is the text without ruby, which composes faster than HTML parses.
+        paragraphs = composer.paragraphs(choices);
+        let length = choices;
+        if (choices.unit === 'sheets') {
+          const characters = paragraphs.reduce((n, p) => n + Array.from(p).length, 0);
+          length = {...choices, unit: 'chars', count: characters};
+        }
+        const html = composer.paragraphs(length, 'html');
+        const copy =
+            choices.format === 'html' || genko ? html : composer.paragraphs(length, 'aozora');
+        ruby = {html, copy};
+        layout = composer.sheets(html, size, genko, 'html');
+      } else {
+        paragraphs = composer.paragraphs(choices);
+        layout = composer.sheets(paragraphs, size, genko);
+      }
+      show_text(paragraphs, choices, layout, ruby);
       $('copy').disabled = false;
     } catch (error) {
       show_failure(error.message);
       $('copy').disabled = true;
     }
+    render_notices();
     // The time from the choices to the text in the document, for bench/web-compose.
     performance.measure('mojak-compose', 'mojak-compose-start');
     text_element.setAttribute('aria-busy', 'false');
@@ -584,6 +851,15 @@
     area.remove();
     $('copy').focus();
     return copied;
+  }
+
+  function read_file(file) {
+    return new Promise((resolve, reject) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(new Uint8Array(reader.result));
+      reader.onerror = () => reject(reader.error);
+      reader.readAsArrayBuffer(file);
+    });
   }
 
   function start(module) {
@@ -629,7 +905,7 @@
       note('seed', null);
       from_controls('replaceState');
     });
-    for (const control of [controls.dict, controls.indent, ...controls.formats])
+    for (const control of [controls.dict, controls.indent, controls.ruby, ...controls.formats])
       control.addEventListener('change', () => from_controls('replaceState'));
     // A length in sheets is the sheets': leaving them, the text stays, as its characters;
     // choosing it lays the text out on sheets.
@@ -682,6 +958,72 @@
       from_controls('pushState');
     });
     window.addEventListener('popstate', from_address);
+
+    // Dictionaries of the user's own, from the file button or dropped onto the page: each added
+    // to the list (under a heading of their own), the last one opened chosen and composed from.
+    let opened_group = null;
+    const open_files = async (files) => {
+      let chosen = null;
+      const failures = [];
+      for (const file of files) {
+        try {
+          if (file.size > kFileLimit) {
+            throw new Error(`${grouped(kFileLimit)}バイトを超えるファイルは開きません`);
+          }
+          chosen = composer.open(file.name, await read_file(file));
+          if (!Array.from(controls.dict.options).some((o) => o.value === chosen)) {
+            if (opened_group === null) {
+              opened_group = document.createElement('optgroup');
+              opened_group.label = '開いたファイル';
+              controls.dict.append(opened_group);
+            }
+            opened_group.append(new Option(chosen, chosen));
+          }
+        } catch (error) {
+          failures.push(`${file.name} を辞書として開けませんでした: ${error.message}`);
+        }
+      }
+      if (chosen !== null) {
+        controls.dict.value = chosen;
+        from_controls('replaceState');
+      }
+      dictionary_notices.push(...failures);
+      render_notices();
+    };
+    $('open-file').addEventListener('click', () => $('file').click());
+    $('file').addEventListener('change', async () => {
+      await open_files(Array.from($('file').files));
+      // The same file chosen again is read again (it may have been edited since).
+      $('file').value = '';
+    });
+    // Only files are taken from a drop; text dragged into a field goes there as ever.
+    const holds_files = (event) => Array.from(event.dataTransfer?.types ?? []).includes('Files');
+    let drag_depth = 0;  // enter and leave come for every element the pointer crosses
+    const dragging = (on) => document.body.classList.toggle('dropping', on);
+    document.addEventListener('dragenter', (event) => {
+      if (!holds_files(event)) return;
+      event.preventDefault();
+      ++drag_depth;
+      dragging(true);
+    });
+    document.addEventListener('dragover', (event) => {
+      if (!holds_files(event)) return;
+      // Else the browser would leave the page to show the file.
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    });
+    document.addEventListener('dragleave', (event) => {
+      if (!holds_files(event)) return;
+      drag_depth = Math.max(drag_depth - 1, 0);
+      if (drag_depth === 0) dragging(false);
+    });
+    document.addEventListener('drop', (event) => {
+      if (!holds_files(event)) return;
+      event.preventDefault();
+      drag_depth = 0;
+      dragging(false);
+      open_files(Array.from(event.dataTransfer.files));
+    });
 
     $('print').addEventListener('click', () => window.print());
 

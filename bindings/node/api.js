@@ -1,6 +1,7 @@
 // The package's API over the WebAssembly module's C interface (mojak_c.h): dictionaries,
 // composers and whole texts. bindings/node/build puts before it the module's loader
-// (create_mojak_module) and the shipped dictionaries (kShippedDictionaries).
+// (create_mojak_module), the shipped dictionaries (kShippedDictionaries) and the readings of
+// their phrases for ruby (kShippedReadings), worked out by MeCab when the package was built.
 
 const kSeedLimit = 0xffffffff;
 const kCountLimit = 0xffffffff;
@@ -11,7 +12,9 @@ const kCountLimit = 0xffffffff;
 const maxLength = 2 ** 28;
 // The longest string that V8 makes, line feeds included.
 const kStringLimit = 2 ** 29 - 24;
-const kOptions = Object.freeze(['dictionary', 'seed', 'paragraphs', 'sentences', 'chars']);
+const kOptions = Object.freeze(
+  ['dictionary', 'seed', 'paragraphs', 'sentences', 'chars', 'ruby', 'rubyFor'],
+);
 const kWrapOptions = Object.freeze(['width', 'indent', 'hang']);
 const kWidthLimit = 0x7fffffff;
 
@@ -49,6 +52,8 @@ const kCodeNames = Object.keys(codesOf(kWasm._mojak_code_name));
 const kUtf16Code = codesOf(kWasm._mojak_encoding_name)['utf-16le'];
 const kUtf8Code = codesOf(kWasm._mojak_encoding_name)['utf-8'];
 const kAutomatic = codesOf(kWasm._mojak_dictionary_encoding_name).automatic;
+// The forms of ruby by name ('html', 'aozora', 'paren'; 'none').
+const kRubyForms = codesOf(kWasm._mojak_ruby_form_name);
 const kDefaultName = cString(kWasm._mojak_default_dictionary_name());
 const kExtension = cString(kWasm._mojak_dictionary_extension());
 // The empty line between two paragraphs, and the width that wrap breaks at when given none.
@@ -196,6 +201,29 @@ function base64Bytes(text) {
 
 /// A loaded phrase dictionary, made from the bytes of a dictionary file (Shift-JIS). It never
 /// changes; composers may share it.
+/// The dictionary handle \a handle with the readings of \a readings ({ bytes, name }, a table as
+/// mojak-readings writes it), as a new handle.
+function withReadings(handle, readings) {
+  const nameBytes = kUtf8Encoder.encode(readings.name);
+  const bytes = new Uint8Array(readings.bytes.length + nameBytes.length);
+  bytes.set(readings.bytes);
+  bytes.set(nameBytes, readings.bytes.length);
+  withBytes(bytes, (address) =>
+    kWasm._mojak_readings_parse(address, readings.bytes.length, address + readings.bytes.length,
+      kMadePlace, kErrorPlace),
+  );
+  succeeded();
+  const table = kWasm.HEAPU32[kMadePlace >> 2];
+  kWasm._mojak_dictionary_with_readings(handle, table, kMadePlace, kErrorPlace);
+  kWasm._mojak_readings_free(table);
+  succeeded();
+  return kWasm.HEAPU32[kMadePlace >> 2];
+}
+
+// Only the package gives a dictionary readings: the shipped ones, with the tables made when it
+// was built. Dictionary.installed sets them here for the constructor it calls.
+let gReadings = undefined;
+
 class Dictionary {
   /// \a bytes: a Uint8Array (or another view, or an ArrayBuffer) holding a dictionary file;
   /// \a name stands for the file in warnings and errors.
@@ -219,7 +247,15 @@ class Dictionary {
         error.message, error.file || name, error.line || undefined, error.code,
       );
     }
-    const handle = kWasm.HEAPU32[kMadePlace >> 2];
+    let handle = kWasm.HEAPU32[kMadePlace >> 2];
+    if (gReadings !== undefined) {
+      const parsed = handle;
+      try {
+        handle = withReadings(parsed, gReadings);
+      } finally {
+        kWasm._mojak_dictionary_free(parsed);
+      }
+    }
     own(this, handle, kWasm._mojak_dictionary_free);
     /// The name it was made with.
     this.name = name;
@@ -227,6 +263,8 @@ class Dictionary {
     this.phraseCount = kWasm._mojak_dictionary_phrase_count(handle);
     /// Sentences in a paragraph, as the dictionary sets it.
     this.sentencesPerParagraph = kWasm._mojak_dictionary_sentences_per_paragraph(handle);
+    /// Whether it has the readings of its phrases, which ruby needs.
+    this.hasReadings = kWasm._mojak_dictionary_has_readings(handle) === 1;
     /// The setting lines that could not be applied, in file order: { file, line, text }; and
     /// on line 0 what concerns the whole dictionary.
     this.warnings = Object.freeze(
@@ -249,7 +287,15 @@ class Dictionary {
         `${name}: no such dictionary in the package (${names})`, name, undefined, 'cannot_read',
       );
     }
-    return new Dictionary(base64Bytes(kShippedDictionaries[name]), `${name}${kExtension}`);
+    const readings = Object.hasOwn(kShippedReadings, name)
+      ? { bytes: base64Bytes(kShippedReadings[name]), name: `${name}.readings` }
+      : undefined;
+    gReadings = readings;
+    try {
+      return new Dictionary(base64Bytes(kShippedDictionaries[name]), `${name}${kExtension}`);
+    } finally {
+      gReadings = undefined;
+    }
   }
 
   /// The names of the dictionaries shipped in the package, sorted.
@@ -302,8 +348,37 @@ class Composer {
   }
 }
 
+/// The ruby of \a options for \a dictionary: { form, level }, form 'none' when none is asked.
+function rubyOf(options, dictionary) {
+  const { ruby = 'none', rubyFor } = options;
+  if (typeof ruby !== 'string') throw new TypeError(`ruby must be a string, not ${typeName(ruby)}`);
+  if (!Object.hasOwn(kRubyForms, ruby)) {
+    throw new RangeError(`ruby must be 'html', 'aozora' or 'paren', not '${ruby}'`);
+  }
+  if (ruby === 'none') {
+    if (rubyFor !== undefined) throw new TypeError('rubyFor is given with ruby only');
+    return { form: ruby, level: 'all' };
+  }
+  const level = rubyFor ?? 'all';
+  if (typeof level !== 'string') {
+    throw new TypeError(`rubyFor must be a string, not ${typeName(level)}`);
+  }
+  withBytes(kUtf8Encoder.encode(level), (address) => kWasm._mojak_ruby_level(address, kErrorPlace));
+  const error = failure();
+  if (error) throw error.code === 'invalid_argument' ? new RangeError(error.message) : errorOf(error);
+  if (!dictionary.hasReadings) {
+    throw errorOf({
+      code: 'not_available',
+      message: `${dictionary.name}: the dictionary has no readings: ruby needs the readings of ` +
+        'its phrases worked out by MeCab when the package is built (the shipped dictionaries ' +
+        'have them)',
+    });
+  }
+  return { form: ruby, level };
+}
+
 /// The choices of \a options, as compose and composeParagraphs take them: { dictionary, unit,
-/// count, seed }.
+/// count, seed, ruby }.
 function choicesOf(options) {
   if (typeof options !== 'object' || options === null || Array.isArray(options)) {
     throw new TypeError(`options must be an object, not ${typeName(options)}`);
@@ -317,13 +392,21 @@ function choicesOf(options) {
   const count = given.length === 1 ? wholeNumber(unit, options[unit], 1, kCountLimit) : 1;
   const seed = seedOf(options.seed);
   const dictionary = dictionaryOf(options.dictionary);
-  return { dictionary, unit, count, seed };
+  return { dictionary, unit, count, seed, ruby: rubyOf(options, dictionary) };
 }
 
 /// The module's paragraphs of \a choices, kept by the object returned, which release() frees.
-function paragraphsOf({ dictionary, unit, count, seed }) {
-  kWasm._mojak_paragraphs_new(handleOf(dictionary, Dictionary, 'dictionary'), kUnits[unit],
-    BigInt(count), seed, kUtf16Code, kMadePlace, kErrorPlace);
+function paragraphsOf({ dictionary, unit, count, seed, ruby }) {
+  const handle = handleOf(dictionary, Dictionary, 'dictionary');
+  if (ruby.form === 'none') {
+    kWasm._mojak_paragraphs_new(handle, kUnits[unit], BigInt(count), seed, kUtf16Code, kMadePlace,
+      kErrorPlace);
+  } else {
+    withBytes(kUtf8Encoder.encode(ruby.level), (level) =>
+      kWasm._mojak_paragraphs_new_ruby(handle, kUnits[unit], BigInt(count), seed, kUtf16Code,
+        kRubyForms[ruby.form], level, kMadePlace, kErrorPlace),
+    );
+  }
   succeeded();
   const paragraphs = {};
   own(paragraphs, kWasm.HEAPU32[kMadePlace >> 2], kWasm._mojak_paragraphs_free);
@@ -508,8 +591,8 @@ function check(source, name = typeof source === 'string' ? source : '<bytes>') {
 const kSheetOptions = Object.freeze(['columns', 'rows']);
 // The size of a sheet when none is given: 20 x 20, the sheet of 400 squares.
 const kSheetSide = 20;
-// Where mojak_count_sheets puts its four 64-bit counts.
-const kCountPlace = kWasm._malloc(32);
+// Where mojak_count_sheets puts its five 64-bit counts.
+const kCountPlace = kWasm._malloc(40);
 if (kCountPlace === 0) throw new Error('out of memory');
 
 /// \a text as UTF-8 and the size of the sheet in \a options, checked: a TypeError for what is
@@ -582,7 +665,8 @@ function layout(text, options = {}) {
 }
 
 /// How long \a text is on manuscript sheets of \a options (as layout takes them), as
-/// mojak-text --count-sheets counts it: { characters, lines, sheets, squaresLeft }.
+/// mojak-text --count-sheets counts it: { characters, lines, sheets, squaresLeft, kanji } (kanji:
+/// the characters that are kanji, 々 among them).
 function countSheets(text, options = {}) {
   const { bytes, columns, rows } = sheetOf(text, options);
   withBytes(bytes, (address) =>
@@ -595,7 +679,7 @@ function countSheets(text, options = {}) {
     return kWasm.HEAPU32[at] + kWasm.HEAPU32[at + 1] * 2 ** 32;
   };
   return Object.freeze({ characters: count(0), lines: count(1), sheets: count(2),
-    squaresLeft: count(3) });
+    squaresLeft: count(3), kanji: count(4) });
 }
 
 const version = cString(kWasm._mojak_version());

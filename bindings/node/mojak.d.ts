@@ -66,6 +66,11 @@ export declare class Dictionary {
   readonly sentencesPerParagraph: number;
   /** The setting lines that could not be applied, in file order, and what concerns the whole. */
   readonly warnings: readonly Warning[];
+  /**
+   * Whether it has the readings of its phrases, which ruby needs: the shipped dictionaries have
+   * them, worked out by MeCab when the package was built; one made from bytes has none.
+   */
+  readonly hasReadings: boolean;
   /** Frees its memory now; it cannot be used afterwards, composers made from it go on. */
   free(): void;
 }
@@ -100,7 +105,32 @@ export interface ComposeOptions {
   sentences?: number;
   /** Exactly this many characters, cut so that the text ends with the full stop. */
   chars?: number;
+  /**
+   * Ruby (furigana) over the words with kanji: "html" (<ruby>漢字<rp>（</rp><rt>かんじ</rt>
+   * <rp>）</rp></ruby>, the text's own & < > escaped), "aozora" (｜漢字《かんじ》) or "paren"
+   * (漢字（かんじ）); none when not given. The text is the same, its length counted without the
+   * ruby. Only a dictionary with readings takes it (an Error with code "not_available" else).
+   */
+  ruby?: RubyForm;
+  /**
+   * Which words get ruby: "all" (when not given), "joyo" (those with a kanji outside the 常用漢字
+   * list) or "grade:1" to "grade:6" (those with a kanji not taught by that school grade).
+   */
+  rubyFor?: RubyLevel;
 }
+
+/** How ruby is written into a text. */
+export type RubyForm = "html" | "aozora" | "paren" | "none";
+/** Which words get ruby. */
+export type RubyLevel =
+  | "all"
+  | "joyo"
+  | "grade:1"
+  | "grade:2"
+  | "grade:3"
+  | "grade:4"
+  | "grade:5"
+  | "grade:6";
 
 /**
  * The whole text that mojak-text prints for the same choices, without its last line feed:
@@ -194,6 +224,8 @@ export interface SheetCount {
   readonly sheets: number;
   /** The squares after its last character on its last sheet. */
   readonly squaresLeft: number;
+  /** The characters that are kanji (々 among them). */
+  readonly kanji: number;
 }
 
 /**

@@ -241,8 +241,11 @@ test('layout and countSheets on a hand-worked manuscript sheet', () => {
   // 10 characters in two lines: on sheets of one line, 2 sheets and 2 squares left after ab;
   // on the 20 x 20 of no options, one line of 9 squares.
   assert.deepEqual(countSheets(text, { columns: 5, rows: 1 }),
-    { characters: 10, lines: 2, sheets: 2, squaresLeft: 2 });
-  assert.deepEqual(countSheets(text), { characters: 10, lines: 1, sheets: 1, squaresLeft: 391 });
+    { characters: 10, lines: 2, sheets: 2, squaresLeft: 2, kanji: 0 });
+  assert.deepEqual(countSheets(text),
+    { characters: 10, lines: 1, sheets: 1, squaresLeft: 391, kanji: 0 });
+  // 人 々 学 are kanji (々 repeats one), が ぶ are not.
+  assert.equal(countSheets('人々が学ぶ').kanji, 3); // 人々が学ぶ
   const wrong = [
     [() => layout(5), TypeError],
     [() => layout('a', null), TypeError],
@@ -325,4 +328,92 @@ test('only what the package made, and did not free, is taken', () => {
   const expected = new Composer(Dictionary.installed(), 5);
   dictionary.free();
   assert.equal(composer.paragraph(), expected.paragraph());
+});
+
+// --- Ruby ----------------------------------------------------------------------------------------
+
+// Each form of ruby taken away, leaving the text: the readings and the marks around them go.
+const kWithoutRuby = {
+  html: (t) =>
+    t
+      .replace(/<rp>[^<]*<\/rp>|<rt>[^<]*<\/rt>|<\/?ruby>/g, '')
+      .replace(/&(amp|lt|gt);/g, (e, name) => ({ amp: '&', lt: '<', gt: '>' })[name]),
+  aozora: (t) => t.replace(/《[^》]*》/g, '').replace(/｜/g, ''),
+  paren: (t) => t.replace(/（[ぁ-ゖー]+）/g, ''),
+};
+// A group of ruby in each form: its reading.
+const kGroups = { html: /<rt>/g, aozora: /《/g, paren: /（[ぁ-ゖー]+）/g };
+const kLevels = ['all', 'grade:1', 'grade:2', 'grade:3', 'grade:4', 'grade:5', 'grade:6', 'joyo'];
+
+/// The text with ruby that the library composes natively from the readings the package packs.
+function nativeRuby(name, form, level, option, count, seed) {
+  const table = `${process.env.MOJAK_READINGS_DIR}/${name}.readings`;
+  const done = spawnSync(
+    process.env.MOJAK_RUBY_TEXT,
+    [built(name), table, form, level, option, String(count), String(seed)],
+    { encoding: 'utf-8' },
+  );
+  assert.equal(done.status, 0, done.stderr);
+  return done.stdout;
+}
+
+test('ruby: each form and level over the shipped dictionaries, the text of the library', () => {
+  for (const name of Dictionary.installedNames()) {
+    const dictionary = Dictionary.installed(name);
+    // The package has the readings that MeCab on its build machine worked out, and only those.
+    const made = spawnSync('test', ['-f', `${process.env.MOJAK_READINGS_DIR}/${name}.readings`]);
+    assert.equal(dictionary.hasReadings, made.status === 0, name);
+    if (!dictionary.hasReadings) {
+      assert.throws(() => compose({ dictionary, ruby: 'html' }), { code: 'not_available' });
+      continue;
+    }
+    for (const [option, unit, count, seed] of kLengths) {
+      const plain = compose({ dictionary, seed, [unit]: count });
+      for (const form of Object.keys(kWithoutRuby)) {
+        // Fewer words get ruby from level to level, none that the level before left out.
+        let groups = Infinity;
+        for (const rubyFor of kLevels) {
+          const label = `${name} ${option} ${count} --seed ${seed} ${form} ${rubyFor}`;
+          const got = compose({ dictionary, seed, [unit]: count, ruby: form, rubyFor });
+          assert.equal(kWithoutRuby[form](got), plain, label);
+          assert.equal(got, nativeRuby(name, form, rubyFor, option, count, seed), label);
+          const now = (got.match(kGroups[form]) ?? []).length;
+          assert.ok(now <= groups, label);
+          if (rubyFor === 'all' && count > 1) assert.ok(now > 0, label);
+          groups = now;
+        }
+      }
+    }
+    const options = { dictionary, seed: 4, paragraphs: 3, ruby: 'aozora', rubyFor: 'joyo' };
+    assert.equal([...composeParagraphs(options)].join('\n\n'), compose(options));
+  }
+});
+
+test('ruby: what cannot have it, and wrong choices', () => {
+  const dictionary = Dictionary.installed();
+  // A dictionary made from bytes has no readings: the package has no MeCab to work them out.
+  const own = new Dictionary(readFileSync(built('mojak')), 'own.mj1');
+  assert.equal(own.hasReadings, false);
+  assert.throws(() => compose({ dictionary: own, ruby: 'html' }), (error) => {
+    assert.equal(error.code, 'not_available');
+    assert.match(error.message, /^own\.mj1: .*ruby needs .*readings .*when the package is built/);
+    return true;
+  });
+  assert.throws(() => composeParagraphs({ dictionary: own, ruby: 'paren' }), {
+    code: 'not_available',
+  });
+  const cases = [
+    [{ ruby: 'ruby' }, RangeError],
+    [{ ruby: 1 }, TypeError],
+    [{ ruby: null }, TypeError],
+    [{ ruby: 'html', rubyFor: 'grade:7' }, RangeError],
+    [{ ruby: 'html', rubyFor: 'joyo ' }, RangeError],
+    [{ ruby: 'html', rubyFor: 3 }, TypeError],
+    [{ rubyFor: 'joyo' }, TypeError],
+  ];
+  for (const [options, kind] of cases) {
+    assert.throws(() => compose({ dictionary, ...options }), kind, JSON.stringify(options));
+  }
+  // No ruby asked is the text without it.
+  assert.equal(compose({ seed: 3, ruby: 'none' }), compose({ seed: 3 }));
 });

@@ -4,15 +4,23 @@
 # mojak-text, one of: the package's tests under Node (node --test) and the example of doc/npm.md
 # (example.mjs); its test in headless Chromium; programs that use its TypeScript declarations;
 # npm publish --dry-run of the package, which must pass without a warning.
-# Usage: run.sh node|browser|types|publish SOURCE_DIR MOJAK_TEXT DICTIONARIES_DIR
-# DICTIONARIES_DIR holds the dictionaries that the CMake build made (mojak.mj1, ...).
+# Usage: run.sh node|browser|types|publish SOURCE_DIR MOJAK_TEXT DICTIONARIES_DIR RUBY_TEXT
+#          [MOJAK_READINGS]
+# DICTIONARIES_DIR holds the dictionaries that the CMake build made (mojak.mj1, ...); RUBY_TEXT
+# composes with ruby natively (ruby_text.cc); MOJAK_READINGS works out the readings that the
+# package packs (without it, the package's build builds its own).
 set -euo pipefail
 mode=$1
 source=$(realpath "$2")
 MOJAK_TEXT=$(realpath "$3")
 MOJAK_DICTIONARIES=$(realpath "$4")
 MOJAK_SOURCE=$source
-export MOJAK_TEXT MOJAK_DICTIONARIES MOJAK_SOURCE
+MOJAK_RUBY_TEXT=$(realpath "$5")
+export MOJAK_TEXT MOJAK_DICTIONARIES MOJAK_SOURCE MOJAK_RUBY_TEXT
+if [[ -n ${6:-} ]]; then
+  MOJAK_READINGS=$(realpath "$6")
+  export MOJAK_READINGS
+fi
 for tool in em++ node npm; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
@@ -30,6 +38,13 @@ trap 'rm -rf "$scratch"' EXIT
 
 "$source/bindings/node/build" "$scratch/out" >"$scratch/build.log" 2>&1 ||
   { cat "$scratch/build.log"; exit 1; }
+# The readings the package packs, made again as its build made them, for the tests to compose
+# with natively: MOJAK_READINGS_DIR/NAME.readings for each shipped dictionary that has them.
+MOJAK_READINGS_DIR=$scratch/readings
+export MOJAK_READINGS_DIR
+shipped=()
+for data in "$source"/data/*.txt; do shipped+=("$MOJAK_DICTIONARIES/$(basename "$data" .txt).mj1"); done
+"$source/web/build-readings" "$MOJAK_READINGS_DIR" "${shipped[@]}" 2>/dev/null
 package=$(echo "$scratch"/out/mojak-*.tgz)
 cp "$package" "$scratch/"
 if [[ $mode == publish ]]; then
