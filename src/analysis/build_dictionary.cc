@@ -1,0 +1,566 @@
+// Building a dictionary from documents: sentences cut from the text, phrases found in each by
+// its parts of speech, ranked by how often they occur, kept from repeating the sources, and
+// written with the phrases and settings of a style.
+#include "analysis/build_dictionary.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_set>
+
+#include "core/encoding.h"
+#include "core/picker.h"
+#include "core/word_list.h"
+
+namespace mojak {
+namespace analysis {
+namespace {
+
+// The characters of UTF-8 text; a byte that begins no character is U+FFFD of one byte.
+std::vector<char32_t> code_points(std::string_view text, bool* valid = nullptr) {
+  std::vector<char32_t> out;
+  if (valid) *valid = true;
+  while (!text.empty()) {
+    const core::Utf8Character c = core::utf8_character(text);
+    if (c.status == core::Utf8Character::Status::character) {
+      out.push_back(c.code);
+    } else {
+      out.push_back(core::kReplacement);
+      if (valid) *valid = false;
+    }
+    text.remove_prefix(c.size);
+  }
+  return out;
+}
+
+std::string utf8_of(const std::vector<char32_t>& text) {
+  std::string out;
+  for (char32_t c : text) core::append_utf8(c, out);
+  return out;
+}
+
+bool hiragana(char32_t c) { return c >= 0x3041 && c <= 0x309f; }
+bool katakana(char32_t c) { return c >= 0x30a1 && c <= 0x30ff; }  // ー included
+bool kanji(char32_t c) {
+  return (c >= 0x4e00 && c <= 0x9fff) || (c >= 0x3400 && c <= 0x4dbf) ||
+         (c >= 0xf900 && c <= 0xfaff) || c == 0x3005;  // 々
+}
+bool japanese(char32_t c) {
+  return hiragana(c) || katakana(c) || kanji(c) || (c >= 0x3000 && c <= 0x303f) ||
+         (c >= 0xff00 && c <= 0xffef);
+}
+bool blank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\r'; }
+bool sentence_mark(char32_t c) { return c == 0x3002 || c == 0xff01 || c == 0xff1f || c == 0xff0e; }
+
+bool is(const Morpheme& m, std::string_view pos, std::string_view detail1 = {}) {
+  return m.pos == pos && (detail1.empty() || m.pos_detail1 == detail1);
+}
+bool ours(const Morpheme& m) { return !m.unknown && kana_and_kanji(m.surface); }
+
+// Adverbs that ask for a word later in the sentence (a negation, a question, a condition) or
+// point at something said before: alone before any clause they read wrong.
+const std::set<std::string, std::less<>> kBoundAdverbs = {
+    "もし",   "もしも", "なぜ", "どう",   "どうして", "どうか", "いかに", "たとえ", "決して",
+    "必ずしも", "あまり", "少しも", "一切", "まさか", "こう",     "そう",   "ああ",   "どうぞ",
+    "ぜひ",   "なお",   "全く", "さほど", "到底",   "どんなに", "いくら", "ちっとも"};
+// Nouns of time and place that need a clause before them: 場合に alone says nothing.
+const std::set<std::string, std::less<>> kBoundNouns = {
+    "場合", "時", "とき", "前", "後", "間", "うち", "中", "上", "下", "際", "以上", "以下", "ため"};
+// Determiners that point at something said before.
+const std::set<std::string, std::less<>> kPointingDeterminers = {
+    "この", "その", "あの", "どの", "こんな", "そんな", "あんな", "どんな", "こういう", "そういう"};
+
+bool noun_word(const Morpheme& m) {
+  if (!is(m, "名詞") || !ours(m)) return false;
+  return m.pos_detail1 == "一般" || m.pos_detail1 == "サ変接続" || m.pos_detail1 == "固有名詞";
+}
+bool noun_suffix(const Morpheme& m) {
+  return is(m, "名詞", "接尾") && ours(m) &&
+         (m.pos_detail2 == "一般" || m.pos_detail2 == "サ変接続");
+}
+bool noun_prefix(const Morpheme& m) { return is(m, "接頭詞", "名詞接続") && ours(m); }
+
+// The end of the noun that begins at \a at (a prefix, nouns and their suffixes), or \a at.
+std::size_t noun_end(const std::vector<Morpheme>& s, std::size_t at) {
+  std::size_t i = at;
+  if (i < s.size() && noun_prefix(s[i])) ++i;
+  if (i >= s.size() || !noun_word(s[i])) return at;
+  ++i;
+  while (i < s.size() && (noun_word(s[i]) || noun_suffix(s[i]))) ++i;
+  return i;
+}
+
+struct Run {
+  std::size_t begin, end;
+};
+// The nouns of a sentence, longest first where one could begin inside another.
+std::vector<Run> noun_runs(const std::vector<Morpheme>& s) {
+  std::vector<Run> runs;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t end = noun_end(s, i);
+    if (end > i) {
+      runs.push_back({i, end});
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  return runs;
+}
+
+// A noun of modest length: at most this many morphemes.
+constexpr std::size_t kNounMorphemes = 3;
+
+class Finder {
+ public:
+  explicit Finder(const std::vector<Morpheme>& s) : s_(s) {}
+
+  std::vector<Candidate> find() {
+    const std::vector<Run> runs = noun_runs(s_);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const Run run = runs[r];
+      if (run.end - run.begin > kNounMorphemes) continue;
+      // A noun of the sentence before it with の, when one stands right before.
+      const Run* owner = nullptr;
+      if (r > 0 && runs[r - 1].end + 1 == run.begin && is(s_[runs[r - 1].end], "助詞", "連体化") &&
+          runs[r - 1].end - runs[r - 1].begin <= kNounMorphemes)
+        owner = &runs[r - 1];
+      nouns(run, owner);
+      adverbial(run);
+      transitive(run, owner);
+      noun_predicate(run, owner);
+    }
+    adverbs();
+    return std::move(found_);
+  }
+
+ private:
+  void add(Section section, std::vector<std::string> parts) {
+    Candidate c;
+    c.section = section;
+    for (const std::string& p : parts) c.text += p;
+    c.morphemes = std::move(parts);
+    found_.push_back(std::move(c));
+  }
+  std::vector<std::string> surfaces(std::size_t begin, std::size_t end) const {
+    std::vector<std::string> out;
+    for (std::size_t i = begin; i < end; ++i) out.push_back(s_[i].surface);
+    return out;
+  }
+  static void append(std::vector<std::string>& to, std::vector<std::string> more) {
+    to.insert(to.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+
+  // The noun alone, and with what modifies it: a noun and の, an adjective, a な-adjective and
+  // な, or a determiner that points at nothing.
+  void nouns(Run run, const Run* owner) {
+    if (kBoundNouns.count(s_[run.end - 1].surface) && run.end - run.begin == 1) return;
+    add(kNoun, surfaces(run.begin, run.end));
+    if (owner) {
+      add(kNoun, surfaces(owner->begin, run.end));
+      return;
+    }
+    if (run.begin >= 1) {
+      const Morpheme& before = s_[run.begin - 1];
+      if (is(before, "形容詞", "自立") && before.conjugation_form == "基本形" && ours(before))
+        add(kNoun, surfaces(run.begin - 1, run.end));
+      if (is(before, "連体詞") && ours(before) && !kPointingDeterminers.count(before.surface))
+        add(kNoun, surfaces(run.begin - 1, run.end));
+    }
+    if (run.begin >= 2) {
+      const Morpheme& stem = s_[run.begin - 2];
+      const Morpheme& na = s_[run.begin - 1];
+      if (is(stem, "名詞", "形容動詞語幹") && ours(stem) && na.surface == "な" &&
+          is(na, "助動詞"))
+        add(kNoun, surfaces(run.begin - 2, run.end));
+    }
+  }
+
+  // A noun with で, に or から, as a case particle.
+  void adverbial(Run run) {
+    if (run.end >= s_.size()) return;
+    const Morpheme& p = s_[run.end];
+    if (!is(p, "助詞", "格助詞") || (p.surface != "で" && p.surface != "に" && p.surface != "から"))
+      return;
+    if (kBoundNouns.count(s_[run.end - 1].surface)) return;
+    add(kAdverbial, surfaces(run.begin, run.end + 1));
+  }
+
+  // The verb that begins at \a at, in its plain form: a verb, or a noun of サ変 with する,
+  // and ている after it when the source has it. Nothing when it is passive, causative,
+  // negated or wished for, which its plain form would turn round.
+  bool plain_verb(std::size_t at, std::vector<std::string>& out) const {
+    std::size_t v = at;
+    std::vector<std::string> parts;
+    if (v < s_.size() && is(s_[v], "名詞", "サ変接続") && ours(s_[v]) && v + 1 < s_.size() &&
+        is(s_[v + 1], "動詞", "自立") && s_[v + 1].base == "する") {
+      parts.push_back(s_[v].surface);
+      ++v;
+    }
+    if (v >= s_.size() || !is(s_[v], "動詞", "自立") || !ours(s_[v]) || !kana_and_kanji(s_[v].base))
+      return false;
+    const Morpheme& verb = s_[v];
+    if (verb.conjugation_form.starts_with("未然")) return false;
+    auto turns = [&](std::size_t i) {
+      if (i >= s_.size()) return false;
+      const Morpheme& m = s_[i];
+      if (is(m, "動詞", "接尾")) return true;
+      static const std::set<std::string, std::less<>> kTurning = {
+          "ない", "ぬ", "ん", "れる", "られる", "せる", "させる", "たい", "まい", "う"};
+      return is(m, "助動詞") && kTurning.count(m.base) > 0;
+    };
+    if (turns(v + 1)) return false;
+    if (v + 2 < s_.size() && s_[v + 1].surface == "て" && is(s_[v + 1], "助詞") &&
+        is(s_[v + 2], "動詞", "非自立") && s_[v + 2].base == "いる") {
+      if (turns(v + 3) || !verb.conjugation_form.starts_with("連用")) return false;
+      parts.push_back(verb.surface);
+      parts.push_back("て");
+      parts.push_back("いる");
+    } else {
+      parts.push_back(verb.base);
+    }
+    out = std::move(parts);
+    return true;
+  }
+
+  // An object with を and a verb.
+  void transitive(Run run, const Run* owner) {
+    if (run.end + 1 >= s_.size()) return;
+    const Morpheme& wo = s_[run.end];
+    if (wo.surface != "を" || !is(wo, "助詞", "格助詞")) return;
+    std::vector<std::string> verb;
+    if (!plain_verb(run.end + 1, verb)) return;
+    std::vector<std::string> parts = surfaces(owner ? owner->begin : run.begin, run.end + 1);
+    if (owner && parts.size() + verb.size() > static_cast<std::size_t>(kMostMorphemes))
+      parts = surfaces(run.begin, run.end + 1);
+    append(parts, std::move(verb));
+    add(kTransitivePredicate, std::move(parts));
+  }
+
+  // What stands after a noun as its predicate: が with an adjective, が with a な-adjective and
+  // だ, or (the noun being of another) の with the noun and だ.
+  void noun_predicate(Run run, const Run* owner) {
+    const std::size_t e = run.end;
+    if (e + 1 < s_.size() && (s_[e].surface == "が" || s_[e].surface == "は") &&
+        is(s_[e], "助詞")) {
+      const Morpheme& next = s_[e + 1];
+      if (is(next, "形容詞", "自立") && next.conjugation_form == "基本形" && ours(next) &&
+          !(e + 2 < s_.size() && is(s_[e + 2], "名詞")))
+        add(kNounPredicate, {"が", next.base});
+      if (is(next, "名詞", "形容動詞語幹") && ours(next) && copula(e + 2))
+        add(kNounPredicate, {"が", next.surface, "だ"});
+    }
+    if (owner && copula(e) && (e + 1 >= s_.size() || !is(s_[e + 1], "名詞")))
+      add(kNounPredicate, [&] {
+        std::vector<std::string> parts = {"の"};
+        append(parts, surfaces(run.begin, run.end));
+        parts.push_back("だ");
+        return parts;
+      }());
+  }
+  // Whether the morphemes at \a at say だ, です, な or である, and not their negation.
+  bool copula(std::size_t at) const {
+    if (at >= s_.size() || !is(s_[at], "助動詞")) return false;
+    const Morpheme& m = s_[at];
+    if (m.surface == "だ" || m.surface == "です" || m.surface == "な") return true;
+    return m.surface == "で" && at + 1 < s_.size() && s_[at + 1].base == "ある" &&
+           !(at + 2 < s_.size() && (s_[at + 2].base == "ない" || s_[at + 2].base == "ん"));
+  }
+
+  // Adverbs, a な-adjective made an adverb with に, and nouns of time with に.
+  void adverbs() {
+    for (std::size_t i = 0; i < s_.size(); ++i) {
+      const Morpheme& m = s_[i];
+      if (!ours(m)) continue;
+      if (is(m, "副詞") && (m.pos_detail1 == "一般" || m.pos_detail1 == "助詞類接続") &&
+          !kBoundAdverbs.count(m.surface) && m.surface.size() > 3)
+        add(kAdverbial, {m.surface});
+      if (i + 1 < s_.size() && s_[i + 1].surface == "に" && is(s_[i + 1], "助詞")) {
+        if (is(m, "名詞", "形容動詞語幹") && s_[i + 1].pos_detail1 == "副詞化")
+          add(kAdverbial, {m.surface, "に"});
+        if (is(m, "名詞", "副詞可能") && !kBoundNouns.count(m.surface) && m.surface.size() > 3 &&
+            (i == 0 || !is(s_[i - 1], "助詞", "連体化")))
+          add(kAdverbial, {m.surface, "に"});
+      }
+    }
+  }
+
+  const std::vector<Morpheme>& s_;
+  std::vector<Candidate> found_;
+};
+
+}  // namespace
+
+const StylePhrases& style_phrases(std::string_view style) {
+  // Every conjunctive phrase and sentence end follows any predicate of a built dictionary as it
+  // stands: a verb, an adjective, ない, or だ. So none begins with ので, のだ or ようだ, which
+  // だ does not take.
+  static const std::vector<std::string> kMarkers = {
+      "は", "が", "も", "は、", "では", "だけが", "もまた", "のほうは", "については", "の場合は"};
+  static const StylePhrases kPlain = {
+      kMarkers,
+      {"が、", "し、", "から、", "けれど、", "と同時に、", "とされ、", "と考えられ、",
+       "という理由で、", "としても、", "とはいえ、", "とあって、", "と表示され、", "と判断され、",
+       "とすれば、", "という場合は、", "という前提で、", "と見なされ、", "とわかったら、"},
+      {"という", "そうだ", "と思う", "とされる", "とされている", "と考えられる", "ということだ",
+       "とのことだ", "と書かれている", "と説明されている", "と言われる", "とは限らない",
+       "と定められている", "と見なされる", "と解釈される", "と表示される", "と警告される",
+       "と報告される", "と記録される", "と覚えておきたい"},
+      {"/MN1 ' 一文の節の数の下限", "/MX3 ' 一文の節の数の上限", "/SN5 ' 一段落の文の数",
+       "/RC3 ' 同じ語句を続けて使わない強さ", "/SC60 ' 二つ目からの節で主語を省く割合",
+       "/SH80 ' 副詞句を省く割合", "/JT55 ' 述語を他動詞にする割合",
+       "/SZ35 ' 節を接続句でつなぐ割合", "/BM30 ' 文末句を付ける割合", "/KT\"。\" ' 句点",
+       "/TT\"、\" ' 読点"},
+      "普通体"};
+  // Polite text is polite by its sentence ends alone, and every sentence takes one: a clause
+  // that runs on stays in its plain form, as polite Japanese writes it.
+  static const StylePhrases kPolite = {
+      kMarkers,
+      {"が、", "し、", "から、", "けれども、", "と同時に、", "とされ、", "と考えられ、",
+       "という理由で、", "としても、", "とはいえ、", "とのことで、", "と表示され、", "と判断され、",
+       "とすれば、", "という場合は、", "という前提で、", "と見なされ、", "とわかった場合は、"},
+      {"といいます", "そうです", "と思います", "とされます", "とされています", "と考えられます",
+       "ということです", "とのことです", "と書かれています", "と説明されています", "と言われます",
+       "とは限りません", "と定められています", "と見なされます", "と解釈されます",
+       "と表示されます", "と警告されます", "と報告されます", "と記録されます",
+       "と覚えておいてください"},
+      {"/MN1 ' 一文の節の数の下限", "/MX3 ' 一文の節の数の上限", "/SN5 ' 一段落の文の数",
+       "/RC3 ' 同じ語句を続けて使わない強さ", "/SC60 ' 二つ目からの節で主語を省く割合",
+       "/SH80 ' 副詞句を省く割合", "/JT55 ' 述語を他動詞にする割合",
+       "/SZ35 ' 節を接続句でつなぐ割合",
+       "/BM100 ' 文末句を付ける割合: どの文も丁寧な文末句で終わる", "/KT\"。\" ' 句点",
+       "/TT\"、\" ' 読点"},
+      "です・ます調"};
+  if (style == "plain") return kPlain;
+  if (style == "polite") return kPolite;
+  throw Error(Error::Code::invalid_argument,
+              "unknown style '" + std::string(style) + "': plain or polite");
+}
+
+std::string strip_ruby(std::string_view line) {
+  const std::vector<char32_t> in = code_points(line);
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const char32_t c = in[i];
+    if (c == 0xff5c) continue;  // ｜ marks where a ruby's base begins
+    if (c == 0x300a) {          // 《reading》
+      std::size_t j = i + 1;
+      while (j < in.size() && in[j] != 0x300b) ++j;
+      if (j < in.size()) {
+        i = j;
+        continue;
+      }
+    }
+    if ((c == '(' || c == 0xff08) && !out.empty() && kanji(out.back())) {
+      const char32_t close = c == '(' ? U')' : U'\uff09';
+      std::size_t j = i + 1;
+      while (j < in.size() && (hiragana(in[j]) || katakana(in[j]))) ++j;
+      if (j < in.size() && j > i + 1 && in[j] == close) {
+        i = j;
+        continue;
+      }
+    }
+    out.push_back(c);
+  }
+  return utf8_of(out);
+}
+
+bool mostly_japanese(std::string_view line) {
+  int all = 0, ja = 0;
+  for (char32_t c : code_points(line)) {
+    if (blank(c)) continue;
+    ++all;
+    if (japanese(c)) ++ja;
+  }
+  return all > 0 && 2 * ja >= all;
+}
+
+bool kana_and_kanji(std::string_view text) {
+  bool valid = true;
+  const std::vector<char32_t> chars = code_points(text, &valid);
+  if (!valid || chars.empty()) return false;
+  return std::all_of(chars.begin(), chars.end(),
+                     [](char32_t c) { return hiragana(c) || katakana(c) || kanji(c); });
+}
+
+Sentences split_sentences(std::string_view text) {
+  Sentences result;
+  std::vector<char32_t> paragraph;
+  auto flush = [&] {
+    std::vector<char32_t> sentence;
+    for (char32_t c : paragraph) {
+      sentence.push_back(c);
+      if (sentence_mark(c)) {
+        result.sentences.push_back(utf8_of(sentence));
+        sentence.clear();
+      }
+    }
+    if (std::any_of(sentence.begin(), sentence.end(), [](char32_t c) { return !blank(c); }))
+      result.sentences.push_back(utf8_of(sentence));
+    paragraph.clear();
+  };
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++result.lines;
+    bool valid = true;
+    std::vector<char32_t> chars = code_points(line, &valid);
+    while (!chars.empty() && blank(chars.back())) chars.pop_back();
+    std::size_t first = 0;
+    while (first < chars.size() && blank(chars[first])) ++first;
+    if (first == chars.size()) {
+      flush();
+      continue;
+    }
+    if (!valid) {
+      ++result.invalid_lines;
+      flush();
+      continue;
+    }
+    if (!mostly_japanese(line)) {
+      ++result.foreign_lines;
+      flush();
+      continue;
+    }
+    const std::vector<char32_t> stripped =
+        code_points(strip_ruby(utf8_of({chars.begin() + first, chars.end()})));
+    // Lines of Japanese join as they are; words of Latin letters keep a blank between them.
+    if (!paragraph.empty() && !stripped.empty() && !japanese(paragraph.back()) &&
+        !japanese(stripped.front()))
+      paragraph.push_back(' ');
+    paragraph.insert(paragraph.end(), stripped.begin(), stripped.end());
+  }
+  flush();
+  return result;
+}
+
+std::vector<Candidate> find_phrases(const std::vector<Morpheme>& sentence) {
+  return Finder(sentence).find();
+}
+
+namespace {
+constexpr std::uint32_t kEnd = 0xffffffff;  // between sentences: no phrase holds it
+constexpr std::uint32_t kForeign = 0xfffffffe;  // a surface that no source holds
+
+std::uint64_t hash_of(const std::uint32_t* tokens, std::size_t size) {
+  std::uint64_t h = 0xcbf29ce484222325ull ^ size;
+  for (std::size_t i = 0; i < size; ++i) {
+    h ^= tokens[i];
+    h *= 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+}  // namespace
+
+std::uint32_t SourceRuns::id_of(const std::string& surface) {
+  return ids_.emplace(surface, static_cast<std::uint32_t>(ids_.size())).first->second;
+}
+std::uint32_t SourceRuns::find_id(const std::string& surface) const {
+  const auto found = ids_.find(surface);
+  return found == ids_.end() ? kForeign : found->second;
+}
+
+void SourceRuns::add(const std::vector<std::string>& surfaces) {
+  for (const std::string& s : surfaces) tokens_.push_back(id_of(s));
+  tokens_.push_back(kEnd);
+}
+
+std::vector<std::size_t> SourceRuns::copied(const std::vector<std::vector<std::string>>& phrases,
+                                            const std::vector<bool>& removable) const {
+  // Each phrase whole, and its parts from either end (a run may begin or end inside one).
+  struct Piece {
+    std::uint32_t phrase;
+    std::uint32_t size;
+  };
+  using Pieces = std::unordered_map<std::uint64_t, std::vector<Piece>>;
+  std::vector<std::vector<std::uint32_t>> ids(phrases.size());
+  for (std::size_t p = 0; p < phrases.size(); ++p)
+    for (const std::string& s : phrases[p]) ids[p].push_back(find_id(s));
+
+  std::vector<bool> gone(phrases.size(), false);
+  std::vector<std::size_t> result;
+  const std::size_t n = tokens_.size();
+  for (int round = 0; round < 50; ++round) {
+    Pieces whole, head, tail;
+    for (std::size_t p = 0; p < ids.size(); ++p) {
+      const std::vector<std::uint32_t>& t = ids[p];
+      if (gone[p] || t.empty() || t.size() > static_cast<std::size_t>(kMostMorphemes)) continue;
+      const auto size = static_cast<std::uint32_t>(t.size());
+      whole[hash_of(t.data(), size)].push_back({static_cast<std::uint32_t>(p), size});
+      for (std::uint32_t k = 1; k < size; ++k) {
+        head[hash_of(t.data(), k)].push_back({static_cast<std::uint32_t>(p), k});
+        tail[hash_of(t.data() + size - k, k)].push_back({static_cast<std::uint32_t>(p), k});
+      }
+    }
+    // left[i]: the longest run of the source ending at i made of a phrase's tail and whole
+    // phrases; right[i]: beginning at i, of whole phrases and a phrase's head.
+    struct Best {
+      std::uint32_t size = 0;
+      std::uint32_t phrase = 0;
+      std::uint32_t piece = 0;  // the morphemes of the last piece
+      bool whole = false;
+    };
+    std::vector<Best> left(n + 1), right(n + 1);
+    for (std::size_t i = 1; i <= n; ++i) {
+      for (std::size_t k = 1; k <= static_cast<std::size_t>(kMostMorphemes) && k <= i; ++k) {
+        if (tokens_[i - k] == kEnd) break;
+        const std::uint64_t h = hash_of(&tokens_[i - k], k);
+        if (auto w = whole.find(h); w != whole.end()) {
+          const auto size = static_cast<std::uint32_t>(k + left[i - k].size);
+          if (size > left[i].size)
+            left[i] = {size, w->second.front().phrase, static_cast<std::uint32_t>(k), true};
+        }
+        if (auto t = tail.find(h); t != tail.end() && k > left[i].size)
+          left[i] = {static_cast<std::uint32_t>(k), t->second.front().phrase,
+                     static_cast<std::uint32_t>(k), false};
+      }
+    }
+    for (std::size_t i = n; i-- > 0;) {
+      for (std::size_t k = 1; k <= static_cast<std::size_t>(kMostMorphemes) && i + k <= n; ++k) {
+        if (tokens_[i + k - 1] == kEnd) break;
+        const std::uint64_t h = hash_of(&tokens_[i], k);
+        if (auto w = whole.find(h); w != whole.end()) {
+          const auto size = static_cast<std::uint32_t>(k + right[i + k].size);
+          if (size > right[i].size)
+            right[i] = {size, w->second.front().phrase, static_cast<std::uint32_t>(k), true};
+        }
+        if (auto t = head.find(h); t != head.end() && k > right[i].size)
+          right[i] = {static_cast<std::uint32_t>(k), t->second.front().phrase,
+                      static_cast<std::uint32_t>(k), false};
+      }
+    }
+    std::set<std::size_t> drop;
+    for (std::size_t i = 1; i < n; ++i) {
+      if (left[i].size == 0 || right[i].size == 0 ||
+          left[i].size + right[i].size <= static_cast<std::uint32_t>(kMostMorphemes))
+        continue;
+      // The pieces of the run; the lowest ranked one that may go, goes.
+      std::size_t worst = phrases.size();
+      for (std::size_t at = i;;) {
+        const Best& b = left[at];
+        if (removable[b.phrase] && (worst == phrases.size() || b.phrase > worst)) worst = b.phrase;
+        if (!b.whole || left[at - b.piece].size == 0) break;
+        at -= b.piece;
+      }
+      for (std::size_t at = i;;) {
+        const Best& b = right[at];
+        if (removable[b.phrase] && (worst == phrases.size() || b.phrase > worst)) worst = b.phrase;
+        if (!b.whole || right[at + b.piece].size == 0) break;
+        at += b.piece;
+      }
+      if (worst < phrases.size()) drop.insert(worst);
+    }
+    if (drop.empty()) break;
+    for (std::size_t p : drop) {
+      gone[p] = true;
+      result.push_back(p);
+    }
+  }
+  std::sort(result.begin(), result.end());
+  return result;
+}
+
+}  // namespace analysis
+}  // namespace mojak
