@@ -60,9 +60,9 @@ bool ours(const Morpheme& m) { return !m.unknown && kana_and_kanji(m.surface); }
 // Adverbs that ask for a word later in the sentence (a negation, a question, a condition) or
 // point at something said before: alone before any clause they read wrong.
 const std::set<std::string, std::less<>> kBoundAdverbs = {
-    "もし",   "もしも", "なぜ", "どう",   "どうして", "どうか", "いかに", "たとえ", "決して",
-    "必ずしも", "あまり", "少しも", "一切", "まさか", "こう",     "そう",   "ああ",   "どうぞ",
-    "ぜひ",   "なお",   "全く", "さほど", "到底",   "どんなに", "いくら", "ちっとも"};
+    "もし",     "もしも", "なぜ",   "どう",   "どうして", "どうか",   "いかに", "たとえ",  "決して",
+    "必ずしも", "あまり", "少しも", "一切",   "まさか",   "こう",     "そう",   "ああ",    "どうぞ",
+    "ぜひ",     "なお",   "全く",   "さほど", "到底",     "どんなに", "いくら", "ちっとも"};
 // Nouns of time and place that need a clause before them: 場合に alone says nothing.
 const std::set<std::string, std::less<>> kBoundNouns = {
     "場合", "時", "とき", "前", "後", "間", "うち", "中", "上", "下", "際", "以上", "以下", "ため"};
@@ -170,8 +170,7 @@ class Finder {
     if (run.begin >= 2) {
       const Morpheme& stem = s_[run.begin - 2];
       const Morpheme& na = s_[run.begin - 1];
-      if (is(stem, "名詞", "形容動詞語幹") && ours(stem) && na.surface == "な" &&
-          is(na, "助動詞"))
+      if (is(stem, "名詞", "形容動詞語幹") && ours(stem) && na.surface == "な" && is(na, "助動詞"))
         add(kNoun, surfaces(run.begin - 2, run.end));
     }
   }
@@ -302,10 +301,10 @@ const StylePhrases& style_phrases(std::string_view style) {
       {"が、", "し、", "から、", "けれど、", "と同時に、", "とされ、", "と考えられ、",
        "という理由で、", "としても、", "とはいえ、", "とあって、", "と表示され、", "と判断され、",
        "とすれば、", "という場合は、", "という前提で、", "と見なされ、", "とわかったら、"},
-      {"という", "そうだ", "と思う", "とされる", "とされている", "と考えられる", "ということだ",
-       "とのことだ", "と書かれている", "と説明されている", "と言われる", "とは限らない",
-       "と定められている", "と見なされる", "と解釈される", "と表示される", "と警告される",
-       "と報告される", "と記録される", "と覚えておきたい"},
+      {"という",       "そうだ",       "と思う",           "とされる",       "とされている",
+       "と考えられる", "ということだ", "とのことだ",       "と書かれている", "と説明されている",
+       "と言われる",   "とは限らない", "と定められている", "と見なされる",   "と解釈される",
+       "と表示される", "と警告される", "と報告される",     "と記録される",   "と覚えておきたい"},
       {"/MN1 ' 一文の節の数の下限", "/MX3 ' 一文の節の数の上限", "/SN5 ' 一段落の文の数",
        "/RC3 ' 同じ語句を続けて使わない強さ", "/SC60 ' 二つ目からの節で主語を省く割合",
        "/SH80 ' 副詞句を省く割合", "/JT55 ' 述語を他動詞にする割合",
@@ -319,11 +318,11 @@ const StylePhrases& style_phrases(std::string_view style) {
       {"が、", "し、", "から、", "けれども、", "と同時に、", "とされ、", "と考えられ、",
        "という理由で、", "としても、", "とはいえ、", "とのことで、", "と表示され、", "と判断され、",
        "とすれば、", "という場合は、", "という前提で、", "と見なされ、", "とわかった場合は、"},
-      {"といいます", "そうです", "と思います", "とされます", "とされています", "と考えられます",
-       "ということです", "とのことです", "と書かれています", "と説明されています", "と言われます",
-       "とは限りません", "と定められています", "と見なされます", "と解釈されます",
-       "と表示されます", "と警告されます", "と報告されます", "と記録されます",
-       "と覚えておいてください"},
+      {"といいます",         "そうです",           "と思います",     "とされます",
+       "とされています",     "と考えられます",     "ということです", "とのことです",
+       "と書かれています",   "と説明されています", "と言われます",   "とは限りません",
+       "と定められています", "と見なされます",     "と解釈されます", "と表示されます",
+       "と警告されます",     "と報告されます",     "と記録されます", "と覚えておいてください"},
       {"/MN1 ' 一文の節の数の下限", "/MX3 ' 一文の節の数の上限", "/SN5 ' 一段落の文の数",
        "/RC3 ' 同じ語句を続けて使わない強さ", "/SC60 ' 二つ目からの節で主語を省く割合",
        "/SH80 ' 副詞句を省く割合", "/JT55 ' 述語を他動詞にする割合",
@@ -440,17 +439,22 @@ std::vector<Candidate> find_phrases(const std::vector<Morpheme>& sentence) {
 }
 
 namespace {
-constexpr std::uint32_t kEnd = 0xffffffff;  // between sentences: no phrase holds it
+constexpr std::uint32_t kEnd = 0xffffffff;      // between sentences: no phrase holds it
 constexpr std::uint32_t kForeign = 0xfffffffe;  // a surface that no source holds
 
+// Runs of morphemes are compared by a polynomial hash, so that the hash of any run of a source
+// comes from two of its prefix hashes.
+constexpr std::uint64_t kBase = 0x9e3779b97f4a7c15ull;
+std::uint64_t key_of(std::uint64_t h, std::size_t size) {
+  h ^= size * 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  return h ^ (h >> 29);
+}
 std::uint64_t hash_of(const std::uint32_t* tokens, std::size_t size) {
-  std::uint64_t h = 0xcbf29ce484222325ull ^ size;
-  for (std::size_t i = 0; i < size; ++i) {
-    h ^= tokens[i];
-    h *= 0x100000001b3ull;
-    h ^= h >> 29;
-  }
-  return h;
+  std::uint64_t h = 0;
+  for (std::size_t i = 0; i < size; ++i) h = h * kBase + tokens[i] + 1;
+  return key_of(h, size);
 }
 }  // namespace
 
@@ -463,6 +467,7 @@ std::uint32_t SourceRuns::find_id(const std::string& surface) const {
 }
 
 void SourceRuns::add(const std::vector<std::string>& surfaces) {
+  starts_.push_back(tokens_.size());
   for (const std::string& s : surfaces) tokens_.push_back(id_of(s));
   tokens_.push_back(kEnd);
 }
@@ -470,11 +475,7 @@ void SourceRuns::add(const std::vector<std::string>& surfaces) {
 std::vector<std::size_t> SourceRuns::copied(const std::vector<std::vector<std::string>>& phrases,
                                             const std::vector<bool>& removable) const {
   // Each phrase whole, and its parts from either end (a run may begin or end inside one).
-  struct Piece {
-    std::uint32_t phrase;
-    std::uint32_t size;
-  };
-  using Pieces = std::unordered_map<std::uint64_t, std::vector<Piece>>;
+  using Pieces = std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>;
   std::vector<std::vector<std::uint32_t>> ids(phrases.size());
   for (std::size_t p = 0; p < phrases.size(); ++p)
     for (const std::string& s : phrases[p]) ids[p].push_back(find_id(s));
@@ -482,76 +483,111 @@ std::vector<std::size_t> SourceRuns::copied(const std::vector<std::vector<std::s
   std::vector<bool> gone(phrases.size(), false);
   std::vector<std::size_t> result;
   const std::size_t n = tokens_.size();
-  for (int round = 0; round < 50; ++round) {
+  std::vector<std::uint64_t> prefix(n + 1, 0);
+  std::array<std::uint64_t, kMostMorphemes + 1> power{};
+  power[0] = 1;
+  for (int k = 1; k <= kMostMorphemes; ++k) power[k] = power[k - 1] * kBase;
+  for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] * kBase + tokens_[i] + 1;
+  auto run_key = [&](std::size_t begin, std::size_t size) {
+    return key_of(prefix[begin + size] - prefix[begin] * power[size], size);
+  };
+  // Most runs of a source match no piece: a bit per hash turns them away before a lookup.
+  constexpr std::size_t kBits = std::size_t{1} << 22;
+  std::vector<bool> seen(kBits);
+  struct Best {
+    std::uint32_t size = 0;
+    std::uint32_t phrase = 0;
+    std::uint32_t piece = 0;  // the morphemes of the last piece
+    bool whole = false;
+  };
+  // left[i]: the longest run of the source ending at i made of a phrase's tail and whole
+  // phrases; right[i]: beginning at i, of whole phrases and a phrase's head.
+  std::vector<Best> left(n + 1), right(n + 1);
+  std::vector<std::size_t> active(starts_.size());
+  for (std::size_t i = 0; i < active.size(); ++i) active[i] = i;
+  // Leaving a phrase out ends no run elsewhere: each round looks again only at the sentences
+  // that still held one.
+  for (int round = 0; round < 100 && !active.empty(); ++round) {
     Pieces whole, head, tail;
+    seen.assign(kBits, false);
     for (std::size_t p = 0; p < ids.size(); ++p) {
       const std::vector<std::uint32_t>& t = ids[p];
       if (gone[p] || t.empty() || t.size() > static_cast<std::size_t>(kMostMorphemes)) continue;
       const auto size = static_cast<std::uint32_t>(t.size());
-      whole[hash_of(t.data(), size)].push_back({static_cast<std::uint32_t>(p), size});
+      auto put = [&](Pieces& pieces, std::uint64_t key) {
+        pieces[key].push_back(static_cast<std::uint32_t>(p));
+        seen[key & (kBits - 1)] = true;
+      };
+      put(whole, hash_of(t.data(), size));
       for (std::uint32_t k = 1; k < size; ++k) {
-        head[hash_of(t.data(), k)].push_back({static_cast<std::uint32_t>(p), k});
-        tail[hash_of(t.data() + size - k, k)].push_back({static_cast<std::uint32_t>(p), k});
-      }
-    }
-    // left[i]: the longest run of the source ending at i made of a phrase's tail and whole
-    // phrases; right[i]: beginning at i, of whole phrases and a phrase's head.
-    struct Best {
-      std::uint32_t size = 0;
-      std::uint32_t phrase = 0;
-      std::uint32_t piece = 0;  // the morphemes of the last piece
-      bool whole = false;
-    };
-    std::vector<Best> left(n + 1), right(n + 1);
-    for (std::size_t i = 1; i <= n; ++i) {
-      for (std::size_t k = 1; k <= static_cast<std::size_t>(kMostMorphemes) && k <= i; ++k) {
-        if (tokens_[i - k] == kEnd) break;
-        const std::uint64_t h = hash_of(&tokens_[i - k], k);
-        if (auto w = whole.find(h); w != whole.end()) {
-          const auto size = static_cast<std::uint32_t>(k + left[i - k].size);
-          if (size > left[i].size)
-            left[i] = {size, w->second.front().phrase, static_cast<std::uint32_t>(k), true};
-        }
-        if (auto t = tail.find(h); t != tail.end() && k > left[i].size)
-          left[i] = {static_cast<std::uint32_t>(k), t->second.front().phrase,
-                     static_cast<std::uint32_t>(k), false};
-      }
-    }
-    for (std::size_t i = n; i-- > 0;) {
-      for (std::size_t k = 1; k <= static_cast<std::size_t>(kMostMorphemes) && i + k <= n; ++k) {
-        if (tokens_[i + k - 1] == kEnd) break;
-        const std::uint64_t h = hash_of(&tokens_[i], k);
-        if (auto w = whole.find(h); w != whole.end()) {
-          const auto size = static_cast<std::uint32_t>(k + right[i + k].size);
-          if (size > right[i].size)
-            right[i] = {size, w->second.front().phrase, static_cast<std::uint32_t>(k), true};
-        }
-        if (auto t = head.find(h); t != head.end() && k > right[i].size)
-          right[i] = {static_cast<std::uint32_t>(k), t->second.front().phrase,
-                      static_cast<std::uint32_t>(k), false};
+        put(head, hash_of(t.data(), k));
+        put(tail, hash_of(t.data() + size - k, k));
       }
     }
     std::set<std::size_t> drop;
-    for (std::size_t i = 1; i < n; ++i) {
-      if (left[i].size == 0 || right[i].size == 0 ||
-          left[i].size + right[i].size <= static_cast<std::uint32_t>(kMostMorphemes))
-        continue;
-      // The pieces of the run; the lowest ranked one that may go, goes.
-      std::size_t worst = phrases.size();
-      for (std::size_t at = i;;) {
-        const Best& b = left[at];
-        if (removable[b.phrase] && (worst == phrases.size() || b.phrase > worst)) worst = b.phrase;
-        if (!b.whole || left[at - b.piece].size == 0) break;
-        at -= b.piece;
+    std::vector<std::size_t> still;  // the sentences to look at again
+    for (std::size_t sentence : active) {
+      const std::size_t begin = starts_[sentence];
+      const std::size_t end = sentence + 1 < starts_.size() ? starts_[sentence + 1] - 1 : n - 1;
+      for (std::size_t i = begin; i <= end; ++i) left[i] = right[i] = Best{};
+      for (std::size_t i = begin + 1; i <= end; ++i) {
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(kMostMorphemes) && i - k >= begin;
+             ++k) {
+          const std::uint64_t h = run_key(i - k, k);
+          if (!seen[h & (kBits - 1)]) continue;
+          if (auto w = whole.find(h); w != whole.end()) {
+            const auto size = static_cast<std::uint32_t>(k + left[i - k].size);
+            if (size > left[i].size)
+              left[i] = {size, w->second.front(), static_cast<std::uint32_t>(k), true};
+          }
+          if (auto t = tail.find(h); t != tail.end() && k > left[i].size)
+            left[i] = {static_cast<std::uint32_t>(k), t->second.front(),
+                       static_cast<std::uint32_t>(k), false};
+        }
       }
-      for (std::size_t at = i;;) {
-        const Best& b = right[at];
-        if (removable[b.phrase] && (worst == phrases.size() || b.phrase > worst)) worst = b.phrase;
-        if (!b.whole || right[at + b.piece].size == 0) break;
-        at += b.piece;
+      for (std::size_t i = end; i-- > begin;) {
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(kMostMorphemes) && i + k <= end;
+             ++k) {
+          const std::uint64_t h = run_key(i, k);
+          if (!seen[h & (kBits - 1)]) continue;
+          if (auto w = whole.find(h); w != whole.end()) {
+            const auto size = static_cast<std::uint32_t>(k + right[i + k].size);
+            if (size > right[i].size)
+              right[i] = {size, w->second.front(), static_cast<std::uint32_t>(k), true};
+          }
+          if (auto t = head.find(h); t != head.end() && k > right[i].size)
+            right[i] = {static_cast<std::uint32_t>(k), t->second.front(),
+                        static_cast<std::uint32_t>(k), false};
+        }
       }
-      if (worst < phrases.size()) drop.insert(worst);
+      bool copies = false;
+      for (std::size_t i = begin + 1; i < end; ++i) {
+        if (left[i].size == 0 || right[i].size == 0 ||
+            left[i].size + right[i].size <= static_cast<std::uint32_t>(kMostMorphemes))
+          continue;
+        copies = true;
+        // The pieces of the run; the lowest ranked one that may go, goes.
+        std::size_t worst = phrases.size();
+        auto consider = [&](std::uint32_t phrase) {
+          if (removable[phrase] && (worst == phrases.size() || phrase > worst)) worst = phrase;
+        };
+        for (std::size_t at = i;;) {
+          const Best& b = left[at];
+          consider(b.phrase);
+          if (!b.whole || left[at - b.piece].size == 0) break;
+          at -= b.piece;
+        }
+        for (std::size_t at = i;;) {
+          const Best& b = right[at];
+          consider(b.phrase);
+          if (!b.whole || right[at + b.piece].size == 0) break;
+          at += b.piece;
+        }
+        if (worst < phrases.size()) drop.insert(worst);
+      }
+      if (copies) still.push_back(sentence);
     }
+    active = std::move(still);
     if (drop.empty()) break;
     for (std::size_t p : drop) {
       gone[p] = true;
@@ -562,5 +598,309 @@ std::vector<std::size_t> SourceRuns::copied(const std::vector<std::vector<std::s
   return result;
 }
 
+namespace {
+
+constexpr const char* kSectionNames[kSectionCount] = {"名詞",     "主語の助詞", "副詞句", "他動詞",
+                                                      "名詞述語", "接続句",     "文末句"};
+
+// The reasons a phrase or a line is left out, in the order the report gives them.
+enum Reason : int {
+  kForeignLine,
+  kInvalidLine,
+  kTooManyMorphemes,
+  kNotShiftJis,
+  kTooLong,
+  kListedWord,
+  kNoContinuative,
+  kRepeatsSource,
+  kOverLimit,
+  kReasonCount
+};
+constexpr const char* kReasons[kReasonCount] = {
+    "lines mostly not Japanese",
+    "lines that are not UTF-8",
+    "phrases of more than 8 morphemes",
+    "phrases with a character that Shift-JIS lacks",
+    "phrases of more than 199 bytes in Shift-JIS",
+    "phrases with a word of the word list",
+    "predicates that the join cannot turn into a continuative form",
+    "phrases that would give back more than 8 morphemes of a source",
+    "phrases over the limit",
+};
+
+struct Phrase {
+  int count = 0;
+  std::string text;  // UTF-8
+  std::string shift_jis;
+  std::vector<std::string> morphemes;
+};
+bool by_rank(const Phrase& a, const Phrase& b) {
+  return a.count != b.count ? a.count > b.count : a.shift_jis < b.shift_jis;
+}
+
+// The share of each section that documents fill in the phrases left after the style's own.
+constexpr int kWeights[kSectionCount] = {35, 0, 15, 30, 20, 0, 0};
+bool from_documents(int section) { return kWeights[section] > 0; }
+
+// How many phrases each section takes: the style's own sections all of theirs when the limit
+// allows; the rest by weight, what a section cannot fill going to the others.
+std::array<int, kSectionCount> quotas(int limit, const std::array<int, kSectionCount>& available) {
+  std::array<int, kSectionCount> q{};
+  int fixed = 0;
+  for (int k = 0; k < kSectionCount; ++k)
+    if (!from_documents(k)) fixed += available[k];
+  const int fixed_room = std::min(fixed, limit / 2);
+  int used = 0;
+  for (int k = 0; k < kSectionCount; ++k) {
+    if (from_documents(k)) continue;
+    q[k] = fixed_room == fixed ? available[k]
+                               : std::max(1, available[k] * fixed_room / std::max(fixed, 1));
+    used += q[k];
+  }
+  int left = limit - used;
+  for (int k = 0; k < kSectionCount; ++k)
+    if (from_documents(k)) {
+      q[k] = std::min(available[k], std::max(1, left * kWeights[k] / 100));
+    }
+  for (int k = 0; k < kSectionCount; ++k)
+    if (from_documents(k)) left -= q[k];
+  // What is left goes to the sections that have more, in file order, until none has.
+  for (bool more = true; left > 0 && more;) {
+    more = false;
+    for (int k = 0; k < kSectionCount && left > 0; ++k) {
+      if (!from_documents(k) || q[k] >= available[k]) continue;
+      const int add = std::min({left, available[k] - q[k], std::max(1, left / 4)});
+      q[k] += add;
+      left -= add;
+      more = true;
+    }
+  }
+  return q;
+}
+
+// A source's name as a comment line can hold it: characters that Shift-JIS lacks, and
+// control characters, become ?; a long name is cut.
+std::string header_name(const std::string& name) {
+  std::string out;
+  std::string_view rest = name;
+  while (!rest.empty() && out.size() < 120) {
+    const core::Utf8Character c = core::utf8_character(rest);
+    std::string sjis;
+    if (c.status == core::Utf8Character::Status::character && c.code >= 0x20 && c.code != 0x7f &&
+        core::append_shift_jis(c.code, sjis) && !sjis.empty())
+      out.append(rest.substr(0, c.size));
+    else
+      out.push_back('?');
+    rest.remove_prefix(c.size);
+  }
+  if (!rest.empty()) out += "...";
+  return out;
+}
+
+// The predicate \a sjis as the composer joins it to the next clause, in UTF-8.
+std::string joined(const std::string& sjis) {
+  std::string text = sjis;
+  const int row = core::join_rule_for(text);
+  if (row > 0) {
+    const core::JoinRule& rule = core::kJoinRules[row - 1];
+    text.resize(text.size() - rule.ending.size());
+    text.append(rule.replacement);
+  }
+  return core::shift_jis_to_utf8(text) + "、";
+}
+
+std::vector<std::string> surfaces(const Analyzer& analyzer, std::string_view text) {
+  std::vector<std::string> out;
+  for (Morpheme& m : analyzer.parse(text)) out.push_back(std::move(m.surface));
+  return out;
+}
+
+}  // namespace
+
 }  // namespace analysis
+
+std::string build_dictionary(const std::vector<Source>& sources, const BuildOptions& options,
+                             BuildReport* report) {
+  using namespace analysis;
+  const StylePhrases& style = style_phrases(options.style);
+  if (options.limit < kSectionCount || options.limit > 2499)
+    throw Error(Error::Code::invalid_argument,
+                "a limit of " + std::to_string(options.limit) + " phrases: it is 7 to 2499");
+  const core::ListedWords listed(options.avoid);
+  const Analyzer analyzer(options.analysis);
+
+  BuildReport r;
+  std::array<int, kReasonCount> skipped{};
+  SourceRuns runs;
+  std::map<std::pair<int, std::string>, Phrase> found;
+  for (const Source& source : sources) {
+    const Sentences cut = split_sentences(source.text);
+    r.lines += cut.lines;
+    skipped[kForeignLine] += cut.foreign_lines;
+    skipped[kInvalidLine] += cut.invalid_lines;
+    for (const std::string& sentence : cut.sentences) {
+      const std::vector<Morpheme> morphemes = analyzer.parse(sentence);
+      if (morphemes.empty()) continue;
+      ++r.sentences;
+      std::vector<std::string> words;
+      for (const Morpheme& m : morphemes) words.push_back(m.surface);
+      runs.add(words);
+      for (Candidate& c : find_phrases(morphemes)) {
+        Phrase& p = found[{c.section, c.text}];
+        if (p.count++ == 0) {
+          p.text = std::move(c.text);
+          p.morphemes = std::move(c.morphemes);
+        }
+      }
+    }
+  }
+
+  // The phrases that may stand in the dictionary, each section best ranked first.
+  std::array<std::vector<Phrase>, kSectionCount> pool;
+  for (auto& [key, phrase] : found) {
+    const int section = key.first;
+    if (phrase.morphemes.size() > static_cast<std::size_t>(kMostMorphemes)) {
+      ++skipped[kTooManyMorphemes];
+      continue;
+    }
+    std::optional<std::string> sjis = core::utf8_to_shift_jis(phrase.text);
+    if (!sjis) {
+      ++skipped[kNotShiftJis];
+      continue;
+    }
+    if (sjis->size() > 199) {
+      ++skipped[kTooLong];
+      continue;
+    }
+    if (!listed.empty() && !core::words_in(*sjis, listed).empty()) {
+      ++skipped[kListedWord];
+      continue;
+    }
+    if ((section == kTransitivePredicate || section == kNounPredicate) &&
+        core::join_rule_for(*sjis) == 0) {
+      ++skipped[kNoContinuative];
+      continue;
+    }
+    phrase.shift_jis = std::move(*sjis);
+    pool[section].push_back(std::move(phrase));
+  }
+  found.clear();
+  auto own = [&](int section) -> const std::vector<std::string>& {
+    return section == kSubjectMarker ? style.subject_markers
+           : section == kConjunctive ? style.conjunctives
+                                     : style.sentence_ends;
+  };
+  for (int k = 0; k < kSectionCount; ++k) {
+    if (from_documents(k)) {
+      std::sort(pool[k].begin(), pool[k].end(), by_rank);
+      continue;
+    }
+    for (const std::string& text : own(k)) {
+      Phrase p;
+      p.text = text;
+      p.shift_jis = core::utf8_to_shift_jis(text).value();
+      p.morphemes = surfaces(analyzer, text);
+      pool[k].push_back(std::move(p));
+    }
+  }
+  for (int k = 0; k < kSectionCount; ++k)
+    if (pool[k].empty())
+      throw Error(Error::Code::invalid_argument,
+                  std::string("the documents give no phrase for the section ") + kSectionNames[k] +
+                      ": give more Japanese text");
+
+  // Take the best of each section; leave out what, next to other phrases, would give back a
+  // run of a source, and take the next best in its place, until nothing is left out.
+  std::array<std::vector<bool>, kSectionCount> out;
+  for (int k = 0; k < kSectionCount; ++k) out[k].assign(pool[k].size(), false);
+  std::array<std::vector<std::size_t>, kSectionCount> chosen;
+  const std::vector<std::string> full_stop = {"。"};
+  for (int round = 0;; ++round) {
+    std::array<int, kSectionCount> available{};
+    for (int k = 0; k < kSectionCount; ++k)
+      available[k] = static_cast<int>(std::count(out[k].begin(), out[k].end(), false));
+    const std::array<int, kSectionCount> q = quotas(options.limit, available);
+    struct Entry {
+      int section;
+      std::size_t index;
+    };
+    std::vector<Entry> entries;  // the style's own first, then by rank
+    std::vector<std::vector<std::string>> pieces;
+    std::vector<bool> removable;
+    pieces.push_back(full_stop);
+    entries.push_back({-1, 0});
+    removable.push_back(false);
+    std::vector<Entry> picked;
+    for (int k = 0; k < kSectionCount; ++k) {
+      chosen[k].clear();
+      for (std::size_t i = 0; i < pool[k].size() && static_cast<int>(chosen[k].size()) < q[k]; ++i)
+        if (!out[k][i]) chosen[k].push_back(i);
+      for (std::size_t i : chosen[k]) {
+        if (!from_documents(k)) {
+          pieces.push_back(pool[k][i].morphemes);
+          entries.push_back({k, i});
+          removable.push_back(false);
+        } else {
+          picked.push_back({k, i});
+        }
+      }
+    }
+    if (round == 4) break;  // what is still left out by then stays out
+    std::stable_sort(picked.begin(), picked.end(), [&](const Entry& a, const Entry& b) {
+      return pool[a.section][a.index].count > pool[b.section][b.index].count;
+    });
+    for (const Entry& e : picked) {
+      const Phrase& p = pool[e.section][e.index];
+      pieces.push_back(p.morphemes);
+      entries.push_back(e);
+      removable.push_back(true);
+      if (e.section == kTransitivePredicate || e.section == kNounPredicate) {
+        pieces.push_back(surfaces(analyzer, joined(p.shift_jis)));
+        entries.push_back(e);
+        removable.push_back(true);
+      }
+    }
+    const std::vector<std::size_t> copied = runs.copied(pieces, removable);
+    if (copied.empty()) break;
+    for (std::size_t c : copied) {
+      const Entry& e = entries[c];
+      if (!out[e.section][e.index]) {
+        out[e.section][e.index] = true;
+        ++skipped[kRepeatsSource];
+      }
+    }
+  }
+
+  std::string text = "\xef\xbb\xbf";
+  text += "' mojak-dict が文書から作った辞書（" + style.name + "）\n";
+  const std::size_t named = std::min<std::size_t>(sources.size(), 20);
+  for (std::size_t i = 0; i < named; ++i)
+    text += "' 元の文書: " + header_name(sources[i].name) + "\n";
+  if (sources.size() > named)
+    text += "' ほかに " + std::to_string(sources.size() - named) + " 件の文書\n";
+  text += "' 七つの節: 名詞, 主語の助詞, 副詞句, 他動詞, 名詞述語, 接続句, 文末句\n";
+  for (const std::string& line : style.settings) text += line + "\n";
+  for (int k = 0; k < kSectionCount; ++k) {
+    text += "' ---- ";
+    text += kSectionNames[k];
+    text += "\n";
+    for (std::size_t i : chosen[k]) text += pool[k][i].text + "\n";
+    text += "@";
+    text += kSectionNames[k];
+    text += "\n";
+    r.phrases[k] = static_cast<int>(chosen[k].size());
+    const int left = static_cast<int>(std::count(out[k].begin(), out[k].end(), false)) -
+                     static_cast<int>(chosen[k].size());
+    if (from_documents(k)) skipped[kOverLimit] += left;
+  }
+  for (int i = 0; i < kReasonCount; ++i) r.skipped.push_back({kReasons[i], skipped[i]});
+
+  CheckOptions check(DictionaryEncoding::utf8);
+  check.avoid = options.avoid;
+  check.name = "<built>";
+  r.check = check_dictionary_bytes(text, check);
+  if (report) *report = std::move(r);
+  return text;
+}
+
 }  // namespace mojak

@@ -91,6 +91,7 @@ class SourceRuns {
   std::uint32_t find_id(const std::string& surface) const;
   std::unordered_map<std::string, std::uint32_t> ids_;
   std::vector<std::uint32_t> tokens_;  // every sentence, each followed by kEnd
+  std::vector<std::size_t> starts_;    // where each sentence begins
 };
 
 }  // namespace mojak::analysis
