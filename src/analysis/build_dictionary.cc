@@ -50,6 +50,8 @@ bool japanese(char32_t c) {
          (c >= 0xff00 && c <= 0xffef);
 }
 bool blank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\r'; }
+// Where a line parts columns: a sentence ends there. (A character no text holds.)
+constexpr char32_t kColumn = 0x10fffe;
 bool sentence_mark(char32_t c) { return c == 0x3002 || c == 0xff01 || c == 0xff1f || c == 0xff0e; }
 
 bool is(const Morpheme& m, std::string_view pos, std::string_view detail1 = {}) {
@@ -60,9 +62,12 @@ bool ours(const Morpheme& m) { return !m.unknown && kana_and_kanji(m.surface); }
 // Adverbs that ask for a word later in the sentence (a negation, a question, a condition) or
 // point at something said before: alone before any clause they read wrong.
 const std::set<std::string, std::less<>> kBoundAdverbs = {
-    "もし",     "もしも", "なぜ",   "どう",   "どうして", "どうか",   "いかに", "たとえ",  "決して",
-    "必ずしも", "あまり", "少しも", "一切",   "まさか",   "こう",     "そう",   "ああ",    "どうぞ",
-    "ぜひ",     "なお",   "全く",   "さほど", "到底",     "どんなに", "いくら", "ちっとも"};
+    "もし",   "もしも", "なぜ",     "どう",   "どうして", "どうか", "いかに",
+    "たとえ", "決して", "必ずしも", "あまり", "少しも",   "一切",   "まさか",
+    "こう",   "そう",   "ああ",     "どうぞ", "ぜひ",     "なお",   "全く",
+    "さほど", "到底",   "どんなに", "いくら", "ちっとも", "最も"};
+// な-adjectives that modify a noun only (新たな) and never end a sentence with だ.
+const std::set<std::string, std::less<>> kAttributiveOnly = {"新た", "単なる", "大き", "小さ"};
 // Nouns of time and place that need a clause before them: 場合に alone says nothing.
 const std::set<std::string, std::less<>> kBoundNouns = {
     "場合", "時", "とき", "前", "後", "間", "うち", "中", "上", "下", "際", "以上", "以下", "ため"};
@@ -72,7 +77,8 @@ const std::set<std::string, std::less<>> kPointingDeterminers = {
 
 bool noun_word(const Morpheme& m) {
   if (!is(m, "名詞") || !ours(m)) return false;
-  return m.pos_detail1 == "一般" || m.pos_detail1 == "サ変接続" || m.pos_detail1 == "固有名詞";
+  return m.pos_detail1 == "一般" || m.pos_detail1 == "サ変接続" || m.pos_detail1 == "固有名詞" ||
+         (m.pos_detail1 == "副詞可能" && !kBoundNouns.count(m.surface));
 }
 bool noun_suffix(const Morpheme& m) {
   return is(m, "名詞", "接尾") && ours(m) &&
@@ -154,7 +160,11 @@ class Finder {
   // The noun alone, and with what modifies it: a noun and の, an adjective, a な-adjective and
   // な, or a determiner that points at nothing.
   void nouns(Run run, const Run* owner) {
-    if (kBoundNouns.count(s_[run.end - 1].surface) && run.end - run.begin == 1) return;
+    // A noun of one word that names an act (指定, 表示) reads as a subject only in a compound.
+    const bool lone = run.end - run.begin == 1;
+    if (lone &&
+        (kBoundNouns.count(s_[run.begin].surface) || s_[run.begin].pos_detail1 == "サ変接続"))
+      return;
     add(kNoun, surfaces(run.begin, run.end));
     if (owner) {
       add(kNoun, surfaces(owner->begin, run.end));
@@ -182,6 +192,7 @@ class Finder {
     if (!is(p, "助詞", "格助詞") || (p.surface != "で" && p.surface != "に" && p.surface != "から"))
       return;
     if (kBoundNouns.count(s_[run.end - 1].surface)) return;
+    if (run.end - run.begin == 1 && s_[run.begin].pos_detail1 == "サ変接続") return;
     add(kAdverbial, surfaces(run.begin, run.end + 1));
   }
 
@@ -246,7 +257,8 @@ class Finder {
       if (is(next, "形容詞", "自立") && next.conjugation_form == "基本形" && ours(next) &&
           !(e + 2 < s_.size() && is(s_[e + 2], "名詞")))
         add(kNounPredicate, {"が", next.base});
-      if (is(next, "名詞", "形容動詞語幹") && ours(next) && copula(e + 2))
+      if (is(next, "名詞", "形容動詞語幹") && ours(next) && copula(e + 2) &&
+          !kAttributiveOnly.count(next.surface))
         add(kNounPredicate, {"が", next.surface, "だ"});
     }
     if (owner && copula(e) && (e + 1 >= s_.size() || !is(s_[e + 1], "名詞")))
@@ -388,6 +400,12 @@ Sentences split_sentences(std::string_view text) {
   auto flush = [&] {
     std::vector<char32_t> sentence;
     for (char32_t c : paragraph) {
+      if (c == kColumn) {
+        if (std::any_of(sentence.begin(), sentence.end(), [](char32_t c) { return !blank(c); }))
+          result.sentences.push_back(utf8_of(sentence));
+        sentence.clear();
+        continue;
+      }
       sentence.push_back(c);
       if (sentence_mark(c)) {
         result.sentences.push_back(utf8_of(sentence));
@@ -398,6 +416,7 @@ Sentences split_sentences(std::string_view text) {
       result.sentences.push_back(utf8_of(sentence));
     paragraph.clear();
   };
+  int indent = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -422,8 +441,25 @@ Sentences split_sentences(std::string_view text) {
       flush();
       continue;
     }
-    const std::vector<char32_t> stripped =
-        code_points(strip_ruby(utf8_of({chars.begin() + first, chars.end()})));
+    // A line set in further than the one before begins a paragraph of its own (the text
+    // under a heading, an option's description), as in manual pages.
+    int blanks = 0;
+    for (std::size_t i = 0; i < first; ++i)
+      blanks += chars[i] == '\t' ? 8 - blanks % 8 : chars[i] == 0x3000 ? 0 : 1;
+    if (blanks > indent) flush();
+    indent = blanks;
+    // Two blanks or more within a line part columns, as a table's or a heading's.
+    std::vector<char32_t> line_chars;
+    for (std::size_t i = first; i < chars.size(); ++i) {
+      if ((chars[i] == ' ' || chars[i] == '\t') && i + 1 < chars.size() &&
+          (chars[i + 1] == ' ' || chars[i + 1] == '\t')) {
+        while (i + 1 < chars.size() && (chars[i + 1] == ' ' || chars[i + 1] == '\t')) ++i;
+        line_chars.push_back(kColumn);
+        continue;
+      }
+      line_chars.push_back(chars[i]);
+    }
+    const std::vector<char32_t> stripped = code_points(strip_ruby(utf8_of(line_chars)));
     // Lines of Japanese join as they are; words of Latin letters keep a blank between them.
     if (!paragraph.empty() && !stripped.empty() && !japanese(paragraph.back()) &&
         !japanese(stripped.front()))
