@@ -80,7 +80,7 @@ Options parse(int argc, char** argv, bool& help, bool& version) {
   opterr = 0;
   optind = 0;
   for (;;) {
-    const int c = getopt_long(argc, argv, "-o:s:l:a:e:hV", kLong, nullptr);
+    const int c = getopt_long(argc, argv, "-:o:s:l:a:e:hV", kLong, nullptr);
     if (c == -1) break;
     switch (c) {
       case 1:  // an operand, in its place among the options
