@@ -150,7 +150,7 @@ TEST(DictStyles, EveryPoliteSentenceEndsPolitely) {
   const analysis::StylePhrases& polite = analysis::style_phrases("polite");
   for (const std::string& end : polite.sentence_ends) {
     EXPECT_TRUE(end.ends_with("ます") || end.ends_with("です") || end.ends_with("ません") ||
-                end.ends_with("ください"))
+                end.ends_with("ください") || end.ends_with("でしょう"))
         << end;
   }
   // A sentence without an end phrase would end plain: every polite sentence takes one.
