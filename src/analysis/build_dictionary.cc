@@ -165,7 +165,9 @@ class Finder {
     if (lone &&
         (kBoundNouns.count(s_[run.begin].surface) || s_[run.begin].pos_detail1 == "サ変接続"))
       return;
-    add(kNoun, surfaces(run.begin, run.end));
+    // One character alone (目, 版) is mostly a piece of a word MeCab split.
+    if (!lone || code_points(s_[run.begin].surface).size() > 1)
+      add(kNoun, surfaces(run.begin, run.end));
     if (owner) {
       add(kNoun, surfaces(owner->begin, run.end));
       return;
@@ -192,7 +194,9 @@ class Finder {
     if (!is(p, "助詞", "格助詞") || (p.surface != "で" && p.surface != "に" && p.surface != "から"))
       return;
     if (kBoundNouns.count(s_[run.end - 1].surface)) return;
-    if (run.end - run.begin == 1 && s_[run.begin].pos_detail1 == "サ変接続") return;
+    if (run.end - run.begin == 1 &&
+        (s_[run.begin].pos_detail1 == "サ変接続" || code_points(s_[run.begin].surface).size() == 1))
+      return;
     add(kAdverbial, surfaces(run.begin, run.end + 1));
   }
 
