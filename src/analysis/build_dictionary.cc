@@ -612,7 +612,7 @@ std::vector<std::size_t> SourceRuns::copied(const std::vector<std::vector<std::s
       const std::size_t end = sentence + 1 < starts_.size() ? starts_[sentence + 1] - 1 : n - 1;
       for (std::size_t i = begin; i <= end; ++i) left[i] = right[i] = Best{};
       for (std::size_t i = begin + 1; i <= end; ++i) {
-        for (std::size_t k = 1; k <= static_cast<std::size_t>(kMostMorphemes) && i - k >= begin;
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(kMostMorphemes) && k <= i - begin;
              ++k) {
           const std::uint64_t h = run_key(i - k, k);
           if (!seen[h & (kBits - 1)]) continue;
