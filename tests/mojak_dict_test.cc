@@ -250,11 +250,13 @@ TEST_F(DictBuild, WritesWhatTheReportCountsAndPassesTheChecker) {
     EXPECT_EQ(text.find(ruby), std::string::npos) << ruby;
   for (const char* phrase : {"\n甲羅を展開する\n", "\n亀の甲羅を磨く\n", "\n甲羅を数える\n"})
     EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
-  // Ranked by how often: かめ stands in six sentences (the title's two columns among them),
-  // 甲羅ファイル in four, 甲羅 alone in three.
-  ASSERT_GE(sections[0].size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(sections[0].begin(), sections[0].begin() + 3),
-            (std::vector<std::string>{"かめ", "甲羅ファイル", "甲羅"}));
+  // Ranked by how often: 甲羅ファイル stands in four sentences, 甲羅 alone in three, ファイル,
+  // 結果 and 名前 in two (in the order of their Shift-JIS bytes); かめ, of hiragana alone, is
+  // left out.
+  ASSERT_GE(sections[0].size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(sections[0].begin(), sections[0].begin() + 5),
+            (std::vector<std::string>{"甲羅ファイル", "甲羅", "ファイル", "結果", "名前"}));
+  EXPECT_EQ(std::find(sections[0].begin(), sections[0].end(), "かめ"), sections[0].end());
 
   EXPECT_EQ(build({"manual.txt"}), text) << "the same sources give other bytes";
 }

@@ -77,6 +77,10 @@ const std::set<std::string, std::less<>> kPointingDeterminers = {
 
 bool noun_word(const Morpheme& m) {
   if (!is(m, "名詞") || !ours(m)) return false;
+  // A noun of hiragana alone (つまり, とおり, ほか) is mostly a word of grammar, or a piece
+  // that MeCab read as a noun.
+  const std::vector<char32_t> chars = code_points(m.surface);
+  if (std::all_of(chars.begin(), chars.end(), hiragana)) return false;
   return m.pos_detail1 == "一般" || m.pos_detail1 == "サ変接続" || m.pos_detail1 == "固有名詞" ||
          (m.pos_detail1 == "副詞可能" && !kBoundNouns.count(m.surface));
 }
