@@ -250,13 +250,14 @@ TEST_F(DictBuild, WritesWhatTheReportCountsAndPassesTheChecker) {
     EXPECT_EQ(text.find(ruby), std::string::npos) << ruby;
   for (const char* phrase : {"\n甲羅を展開する\n", "\n亀の甲羅を磨く\n", "\n甲羅を数える\n"})
     EXPECT_NE(text.find(phrase), std::string::npos) << phrase;
-  // Ranked by how often: 甲羅ファイル stands in four sentences, 甲羅 alone in three, ファイル,
-  // 結果 and 名前 in two (in the order of their Shift-JIS bytes); かめ, of hiragana alone, is
-  // left out.
-  ASSERT_GE(sections[0].size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(sections[0].begin(), sections[0].begin() + 5),
-            (std::vector<std::string>{"甲羅ファイル", "甲羅", "ファイル", "結果", "名前"}));
-  EXPECT_EQ(std::find(sections[0].begin(), sections[0].end(), "かめ"), sections[0].end());
+  // Ranked by how often: 甲羅ファイル stands in four sentences, 甲羅 alone in three, ファイル
+  // and 名前 in two (in the order of their Shift-JIS bytes). かめ, of hiragana alone, and 結果
+  // alone, a noun of time or order, are left out.
+  ASSERT_GE(sections[0].size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(sections[0].begin(), sections[0].begin() + 4),
+            (std::vector<std::string>{"甲羅ファイル", "甲羅", "ファイル", "名前"}));
+  for (const char* left_out : {"かめ", "結果"})
+    EXPECT_EQ(std::find(sections[0].begin(), sections[0].end(), left_out), sections[0].end());
 
   EXPECT_EQ(build({"manual.txt"}), text) << "the same sources give other bytes";
 }

@@ -71,9 +71,10 @@ const std::set<std::string, std::less<>> kAttributiveOnly = {"新た", "単な�
 // Nouns of time and place that need a clause before them: 場合に alone says nothing.
 const std::set<std::string, std::less<>> kBoundNouns = {
     "場合", "時", "とき", "前", "後", "間", "うち", "中", "上", "下", "際", "以上", "以下", "ため"};
-// Determiners that point at something said before.
+// Determiners that point at something said before, or that ask for a number after them.
 const std::set<std::string, std::less<>> kPointingDeterminers = {
-    "この", "その", "あの", "どの", "こんな", "そんな", "あんな", "どんな", "こういう", "そういう"};
+    "たった", "この",   "その",   "あの",     "どの",    "こんな",
+    "そんな", "あんな", "どんな", "こういう", "そういう"};
 
 bool noun_word(const Morpheme& m) {
   if (!is(m, "名詞") || !ours(m)) return false;
@@ -164,10 +165,12 @@ class Finder {
   // The noun alone, and with what modifies it: a noun and の, an adjective, a な-adjective and
   // な, or a determiner that points at nothing.
   void nouns(Run run, const Run* owner) {
-    // A noun of one word that names an act (指定, 表示) reads as a subject only in a compound.
+    // A noun of one word that names an act (指定, 表示) or a time or order (以降, 従来) reads
+    // as a subject only in a compound.
     const bool lone = run.end - run.begin == 1;
     if (lone &&
-        (kBoundNouns.count(s_[run.begin].surface) || s_[run.begin].pos_detail1 == "サ変接続"))
+        (kBoundNouns.count(s_[run.begin].surface) || s_[run.begin].pos_detail1 == "サ変接続" ||
+         s_[run.begin].pos_detail1 == "副詞可能"))
       return;
     // One character alone (目, 版) is mostly a piece of a word MeCab split.
     if (!lone || code_points(s_[run.begin].surface).size() > 1)
