@@ -108,41 +108,72 @@ TEST(DictLines, SentencesJoinWrappedLinesAndEndAtTheirMark) {
 }
 
 // Source sentences of one-letter morphemes, and the phrases left out so that no run of more
-// than 8 of them can be put together from phrases side by side.
+// than 8 of them can be put together from phrases that the composer writes side by side.
 TEST(DictSourceRuns, LeavesOutTheLowestRankedPhraseOfEachRun) {
+  using analysis::Piece;
   auto letters = [](std::string_view text) {
     std::vector<std::string> out;
     for (char c : text) out.emplace_back(1, c);
     return out;
   };
+  struct Phrase {
+    const char* text;
+    Piece piece;
+    bool removable = true;
+  };
+  constexpr Piece noun = Piece::noun, adverbial = Piece::adverbial, predicate = Piece::predicate,
+                  noun_predicate = Piece::noun_predicate, conjunctive = Piece::conjunctive;
   struct Case {
     const char* what;
     std::vector<const char*> sources;
-    std::vector<const char*> phrases;
-    std::vector<bool> removable;
+    std::vector<Phrase> phrases;
     std::vector<std::size_t> left_out;
   } cases[] = {
-      {"two whole phrases make 9", {"abcdefghi"}, {"abcde", "fghi"}, {true, true}, {1}},
-      {"8 is allowed", {"abcdefghi"}, {"abcd", "efgh"}, {true, true}, {}},
-      {"a gap between them", {"abcdefghi"}, {"abcd", "fghi"}, {true, true}, {}},
-      {"they overlap, not side by side", {"abcdefghi"}, {"abcde", "efghi"}, {true, true}, {}},
-      {"a tail and a head make 9", {"abcdefghi"}, {"zabcde", "fghiz"}, {true, true}, {1}},
-      {"three pieces", {"abcdefghi"}, {"abc", "def", "ghi"}, {true, true, true}, {2}},
-      {"only what may go goes", {"abcdefghi"}, {"abcde", "fghi"}, {true, false}, {0}},
-      {"nothing may go", {"abcdefghi"}, {"abcde", "fghi"}, {false, false}, {}},
-      {"runs stop at a sentence's end", {"abcde", "fghi"}, {"abcde", "fghi"}, {true, true}, {}},
+      {"a noun and its predicate make 9",
+       {"abcdefghi"},
+       {{"abcde", noun}, {"fghi", noun_predicate}},
+       {1}},
+      {"8 is allowed", {"abcdefghi"}, {{"abcd", noun}, {"efgh", noun_predicate}}, {}},
+      {"two nouns never stand side by side", {"abcdefghi"}, {{"abcde", noun}, {"fghi", noun}}, {}},
+      {"a gap between them", {"abcdefghi"}, {{"abcd", noun}, {"fghi", noun_predicate}}, {}},
+      {"they overlap", {"abcdefghi"}, {{"abcde", noun}, {"efghi", noun_predicate}}, {}},
+      {"a tail and a head make 9",
+       {"abcdefghi"},
+       {{"zabcde", predicate}, {"fghiz", conjunctive}},
+       {1}},
+      {"three pieces",
+       {"abcdefghi"},
+       {{"abc", adverbial}, {"def", noun}, {"ghi", noun_predicate}},
+       {2}},
+      {"only what may go goes",
+       {"abcdefghi"},
+       {{"abcde", noun}, {"fghi", noun_predicate, false}},
+       {0}},
+      {"nothing may go",
+       {"abcdefghi"},
+       {{"abcde", noun, false}, {"fghi", noun_predicate, false}},
+       {}},
+      {"runs stop at a sentence's end",
+       {"abcde", "fghi"},
+       {{"abcde", noun}, {"fghi", noun_predicate}},
+       {}},
       {"one removal ends two runs",
        {"abcdefghi", "xyzdefghi"},
-       {"abc", "xyz", "defghi"},
-       {true, true, true},
+       {{"abc", adverbial}, {"xyz", adverbial}, {"defghi", predicate}},
        {2}},
   };
   for (const Case& c : cases) {
     analysis::SourceRuns runs;
     for (const char* s : c.sources) runs.add(letters(s));
     std::vector<std::vector<std::string>> phrases;
-    for (const char* p : c.phrases) phrases.push_back(letters(p));
-    EXPECT_EQ(runs.copied(phrases, c.removable), c.left_out) << c.what;
+    std::vector<Piece> pieces;
+    std::vector<bool> removable;
+    for (const Phrase& p : c.phrases) {
+      phrases.push_back(letters(p.text));
+      pieces.push_back(p.piece);
+      removable.push_back(p.removable);
+    }
+    EXPECT_EQ(runs.copied(phrases, pieces, removable), c.left_out) << c.what;
   }
 }
 

@@ -560,10 +560,37 @@ void SourceRuns::add(const std::vector<std::string>& surfaces) {
   tokens_.push_back(kEnd);
 }
 
+bool follows(Piece before, Piece after) {
+  using P = Piece;
+  auto clause_start = [&] {
+    return after == P::adverbial || after == P::noun || after == P::predicate ||
+           after == P::joined_predicate;
+  };
+  switch (before) {
+    case P::noun:
+      return after == P::subject_marker || after == P::noun_predicate ||
+             after == P::joined_noun_predicate;
+    case P::subject_marker:
+    case P::adverbial:
+      return clause_start() || (before == P::adverbial && after == P::adverbial);
+    case P::predicate:
+    case P::noun_predicate:
+      return after == P::conjunctive || after == P::sentence_end || after == P::full_stop;
+    case P::sentence_end:
+      return after == P::full_stop;
+    case P::joined_predicate:
+    case P::joined_noun_predicate:
+    case P::conjunctive:
+    case P::full_stop:
+      return clause_start();
+  }
+  return false;
+}
+
 std::vector<std::size_t> SourceRuns::copied(const std::vector<std::vector<std::string>>& phrases,
+                                            const std::vector<Piece>& pieces,
                                             const std::vector<bool>& removable) const {
-  // Each phrase whole, and its parts from either end (a run may begin or end inside one).
-  using Pieces = std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>;
+  constexpr int kKinds = kPieceKinds;
   std::vector<std::vector<std::uint32_t>> ids(phrases.size());
   for (std::size_t p = 0; p < phrases.size(); ++p)
     for (const std::string& s : phrases[p]) ids[p].push_back(find_id(s));
@@ -582,19 +609,21 @@ std::vector<std::size_t> SourceRuns::copied(const std::vector<std::vector<std::s
   // Most runs of a source match no piece: a bit per hash turns them away before a lookup.
   constexpr std::size_t kBits = std::size_t{1} << 22;
   std::vector<bool> seen(kBits);
+  // The longest run of a sentence that ends (or begins) at a place with a piece of a kind:
+  // whole phrases that the composer may put side by side, and at the far end a phrase's tail
+  // (or head); the phrase of that piece, and its morphemes.
   struct Best {
     std::uint32_t size = 0;
     std::uint32_t phrase = 0;
-    std::uint32_t piece = 0;  // the morphemes of the last piece
+    std::uint32_t piece = 0;
     bool whole = false;
   };
-  // left[i]: the longest run of the source ending at i made of a phrase's tail and whole
-  // phrases; right[i]: beginning at i, of whole phrases and a phrase's head.
-  std::vector<Best> left(n + 1), right(n + 1);
+  std::vector<Best> left, right;
+  using Pieces = std::unordered_map<std::uint64_t, std::vector<std::uint32_t>>;
   std::vector<std::size_t> active(starts_.size());
   for (std::size_t i = 0; i < active.size(); ++i) active[i] = i;
-  // Leaving a phrase out ends no run elsewhere: each round looks again only at the sentences
-  // that still held one.
+  // Leaving a phrase out makes no new run: each round looks again only at the sentences that
+  // still held one.
   for (int round = 0; round < 100 && !active.empty(); ++round) {
     Pieces whole, head, tail;
     seen.assign(kBits, false);
@@ -602,8 +631,8 @@ std::vector<std::size_t> SourceRuns::copied(const std::vector<std::vector<std::s
       const std::vector<std::uint32_t>& t = ids[p];
       if (gone[p] || t.empty() || t.size() > static_cast<std::size_t>(kMostMorphemes)) continue;
       const auto size = static_cast<std::uint32_t>(t.size());
-      auto put = [&](Pieces& pieces, std::uint64_t key) {
-        pieces[key].push_back(static_cast<std::uint32_t>(p));
+      auto put = [&](Pieces& to, std::uint64_t key) {
+        to[key].push_back(static_cast<std::uint32_t>(p));
         seen[key & (kBits - 1)] = true;
       };
       put(whole, hash_of(t.data(), size));
@@ -612,25 +641,45 @@ std::vector<std::size_t> SourceRuns::copied(const std::vector<std::vector<std::s
         put(tail, hash_of(t.data() + size - k, k));
       }
     }
+    // Of the phrases that hold a piece, the lowest ranked stands for it: it goes first.
+    auto better = [](const Best& a, std::uint32_t size, std::uint32_t phrase) {
+      return size > a.size || (size == a.size && size > 0 && phrase > a.phrase);
+    };
     std::set<std::size_t> drop;
-    std::vector<std::size_t> still;  // the sentences to look at again
+    std::vector<std::size_t> still;
     for (std::size_t sentence : active) {
       const std::size_t begin = starts_[sentence];
       const std::size_t end = sentence + 1 < starts_.size() ? starts_[sentence + 1] - 1 : n - 1;
-      for (std::size_t i = begin; i <= end; ++i) left[i] = right[i] = Best{};
+      const std::size_t length = end - begin;
+      left.assign((length + 1) * kKinds, Best{});
+      right.assign((length + 1) * kKinds, Best{});
+      auto L = [&](std::size_t at, Piece kind) -> Best& {
+        return left[(at - begin) * kKinds + static_cast<int>(kind)];
+      };
+      auto R = [&](std::size_t at, Piece kind) -> Best& {
+        return right[(at - begin) * kKinds + static_cast<int>(kind)];
+      };
       for (std::size_t i = begin + 1; i <= end; ++i) {
         for (std::size_t k = 1; k <= static_cast<std::size_t>(kMostMorphemes) && k <= i - begin;
              ++k) {
           const std::uint64_t h = run_key(i - k, k);
           if (!seen[h & (kBits - 1)]) continue;
+          const auto size = static_cast<std::uint32_t>(k);
           if (auto w = whole.find(h); w != whole.end()) {
-            const auto size = static_cast<std::uint32_t>(k + left[i - k].size);
-            if (size > left[i].size)
-              left[i] = {size, w->second.front(), static_cast<std::uint32_t>(k), true};
+            for (std::uint32_t p : w->second) {
+              std::uint32_t before = 0;
+              for (int c = 0; c < kKinds; ++c)
+                if (follows(static_cast<Piece>(c), pieces[p]))
+                  before = std::max(before, L(i - k, static_cast<Piece>(c)).size);
+              Best& b = L(i, pieces[p]);
+              if (better(b, size + before, p)) b = {size + before, p, size, true};
+            }
           }
-          if (auto t = tail.find(h); t != tail.end() && k > left[i].size)
-            left[i] = {static_cast<std::uint32_t>(k), t->second.front(),
-                       static_cast<std::uint32_t>(k), false};
+          if (auto t = tail.find(h); t != tail.end())
+            for (std::uint32_t p : t->second) {
+              Best& b = L(i, pieces[p]);
+              if (better(b, size, p)) b = {size, p, size, false};
+            }
         }
       }
       for (std::size_t i = end; i-- > begin;) {
@@ -638,40 +687,65 @@ std::vector<std::size_t> SourceRuns::copied(const std::vector<std::vector<std::s
              ++k) {
           const std::uint64_t h = run_key(i, k);
           if (!seen[h & (kBits - 1)]) continue;
+          const auto size = static_cast<std::uint32_t>(k);
           if (auto w = whole.find(h); w != whole.end()) {
-            const auto size = static_cast<std::uint32_t>(k + right[i + k].size);
-            if (size > right[i].size)
-              right[i] = {size, w->second.front(), static_cast<std::uint32_t>(k), true};
+            for (std::uint32_t p : w->second) {
+              std::uint32_t after = 0;
+              for (int c = 0; c < kKinds; ++c)
+                if (follows(pieces[p], static_cast<Piece>(c)))
+                  after = std::max(after, R(i + k, static_cast<Piece>(c)).size);
+              Best& b = R(i, pieces[p]);
+              if (better(b, size + after, p)) b = {size + after, p, size, true};
+            }
           }
-          if (auto t = head.find(h); t != head.end() && k > right[i].size)
-            right[i] = {static_cast<std::uint32_t>(k), t->second.front(),
-                        static_cast<std::uint32_t>(k), false};
+          if (auto t = head.find(h); t != head.end())
+            for (std::uint32_t p : t->second) {
+              Best& b = R(i, pieces[p]);
+              if (better(b, size, p)) b = {size, p, size, false};
+            }
         }
       }
+      // The pieces of a run, from a place outwards: the best piece there, then the best of a
+      // kind that may stand next to it.
+      auto walk = [&](std::size_t at, Piece kind, bool leftwards, std::size_t& worst) {
+        for (;;) {
+          const Best& b = leftwards ? L(at, kind) : R(at, kind);
+          if (removable[b.phrase] && (worst == phrases.size() || b.phrase > worst))
+            worst = b.phrase;
+          if (!b.whole) return;
+          at = leftwards ? at - b.piece : at + b.piece;
+          std::uint32_t longest = 0;
+          Piece next = kind;
+          for (int c = 0; c < kKinds; ++c) {
+            const Piece other = static_cast<Piece>(c);
+            const bool fits = leftwards ? follows(other, kind) : follows(kind, other);
+            const std::uint32_t size = (leftwards ? L(at, other) : R(at, other)).size;
+            if (fits && size > longest) {
+              longest = size;
+              next = other;
+            }
+          }
+          if (longest == 0) return;
+          kind = next;
+        }
+      };
       bool copies = false;
       for (std::size_t i = begin + 1; i < end; ++i) {
-        if (left[i].size == 0 || right[i].size == 0 ||
-            left[i].size + right[i].size <= static_cast<std::uint32_t>(kMostMorphemes))
-          continue;
-        copies = true;
-        // The pieces of the run; the lowest ranked one that may go, goes.
-        std::size_t worst = phrases.size();
-        auto consider = [&](std::uint32_t phrase) {
-          if (removable[phrase] && (worst == phrases.size() || phrase > worst)) worst = phrase;
-        };
-        for (std::size_t at = i;;) {
-          const Best& b = left[at];
-          consider(b.phrase);
-          if (!b.whole || left[at - b.piece].size == 0) break;
-          at -= b.piece;
+        for (int a = 0; a < kKinds; ++a) {
+          const Best& l = L(i, static_cast<Piece>(a));
+          if (l.size == 0) continue;
+          for (int c = 0; c < kKinds; ++c) {
+            const Best& r = R(i, static_cast<Piece>(c));
+            if (r.size == 0 || !follows(static_cast<Piece>(a), static_cast<Piece>(c)) ||
+                l.size + r.size <= static_cast<std::uint32_t>(kMostMorphemes))
+              continue;
+            copies = true;
+            std::size_t worst = phrases.size();
+            walk(i, static_cast<Piece>(a), true, worst);
+            walk(i, static_cast<Piece>(c), false, worst);
+            if (worst < phrases.size()) drop.insert(worst);
+          }
         }
-        for (std::size_t at = i;;) {
-          const Best& b = right[at];
-          consider(b.phrase);
-          if (!b.whole || right[at + b.piece].size == 0) break;
-          at += b.piece;
-        }
-        if (worst < phrases.size()) drop.insert(worst);
       }
       if (copies) still.push_back(sentence);
     }
@@ -725,6 +799,10 @@ struct Phrase {
 bool by_rank(const Phrase& a, const Phrase& b) {
   return a.count != b.count ? a.count > b.count : a.shift_jis < b.shift_jis;
 }
+
+constexpr Piece kPieceOf[kSectionCount] = {
+    Piece::noun,           Piece::subject_marker, Piece::adverbial,   Piece::predicate,
+    Piece::noun_predicate, Piece::conjunctive,    Piece::sentence_end};
 
 // The share of each section that documents fill in the phrases left after the style's own.
 constexpr int kWeights[kSectionCount] = {35, 0, 15, 30, 20, 0, 0};
@@ -915,9 +993,11 @@ std::string build_dictionary(const std::vector<Source>& sources, const BuildOpti
     std::vector<Entry> entries;  // the style's own first, then by rank
     std::vector<std::vector<std::string>> pieces;
     std::vector<bool> removable;
+    std::vector<Piece> kinds;
     pieces.push_back(full_stop);
     entries.push_back({-1, 0});
     removable.push_back(false);
+    kinds.push_back(Piece::full_stop);
     std::vector<Entry> picked;
     for (int k = 0; k < kSectionCount; ++k) {
       chosen[k].clear();
@@ -928,6 +1008,7 @@ std::string build_dictionary(const std::vector<Source>& sources, const BuildOpti
           pieces.push_back(pool[k][i].morphemes);
           entries.push_back({k, i});
           removable.push_back(false);
+          kinds.push_back(kPieceOf[k]);
         } else {
           picked.push_back({k, i});
         }
@@ -942,13 +1023,16 @@ std::string build_dictionary(const std::vector<Source>& sources, const BuildOpti
       pieces.push_back(p.morphemes);
       entries.push_back(e);
       removable.push_back(true);
+      kinds.push_back(kPieceOf[e.section]);
       if (e.section == kTransitivePredicate || e.section == kNounPredicate) {
         pieces.push_back(surfaces(analyzer, joined(p.shift_jis)));
         entries.push_back(e);
         removable.push_back(true);
+        kinds.push_back(e.section == kNounPredicate ? Piece::joined_noun_predicate
+                                                    : Piece::joined_predicate);
       }
     }
-    const std::vector<std::size_t> copied = runs.copied(pieces, removable);
+    const std::vector<std::size_t> copied = runs.copied(pieces, kinds, removable);
     if (copied.empty()) break;
     for (std::size_t c : copied) {
       const Entry& e = entries[c];

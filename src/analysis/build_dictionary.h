@@ -73,17 +73,36 @@ struct Candidate {
 /// a noun and だ.
 std::vector<Candidate> find_phrases(const std::vector<Morpheme>& sentence);
 
+/// What a phrase is to the composer, which decides what may stand next to it: a predicate
+/// joined to the next clause is a piece of its own, and so is the full stop.
+enum class Piece {
+  noun,
+  subject_marker,
+  adverbial,
+  predicate,
+  noun_predicate,
+  conjunctive,
+  sentence_end,
+  joined_predicate,
+  joined_noun_predicate,
+  full_stop,
+};
+inline constexpr int kPieceKinds = 10;
+/// Whether the composer may write \a after right after \a before.
+bool follows(Piece before, Piece after);
+
 /// Source sentences as runs of morpheme numbers, and the search for phrases that, placed side
 /// by side as the composer places them, give back more than kMostMorphemes morphemes of one.
 class SourceRuns {
  public:
   /// Adds one source sentence by its surfaces.
   void add(const std::vector<std::string>& surfaces);
-  /// The phrases (each by its surfaces) to leave out so that no source run of more than
-  /// kMostMorphemes morphemes can be made of adjacent phrases, whatever their order: the lowest
-  /// ranked (highest index) phrase of each such run that \a removable allows, until none is
-  /// left. A phrase may stand at either end of a run by a part of itself only.
+  /// The phrases (each by its surfaces, and its kind) to leave out so that no source run of
+  /// more than kMostMorphemes morphemes can be made of phrases that the composer may write side
+  /// by side: the lowest ranked (highest index) phrase of each such run that \a removable
+  /// allows, until none is left. A phrase may stand at either end of a run by a part of itself.
   std::vector<std::size_t> copied(const std::vector<std::vector<std::string>>& phrases,
+                                  const std::vector<Piece>& pieces,
                                   const std::vector<bool>& removable) const;
 
  private:
