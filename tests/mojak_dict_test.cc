@@ -213,6 +213,8 @@ TEST(DictPhrases, EverySectionHasItsRule) {
       // Negated or passive verbs would turn round in their plain form.
       {"ファイルを削除しない。", {}, {"ファイルを削除する"}},
       {"古いファイルを削除させる。", {}, {"古いファイルを削除する"}},
+      // A verb that takes no object is a misreading after を.
+      {"コマンドをあるディレクトリに置く。", {}, {"コマンドをある"}},
       // After a noun: が and a な-adjective with だ, a pointing determiner left off.
       {"このオプションが必要です。",
        {{analysis::kNoun, "オプション"}, {analysis::kNounPredicate, "が必要だ"}},

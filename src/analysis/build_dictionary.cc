@@ -221,6 +221,10 @@ class Finder {
     if (v >= s_.size() || !is(s_[v], "動詞", "自立") || !ours(s_[v]) || !kana_and_kanji(s_[v].base))
       return false;
     const Morpheme& verb = s_[v];
+    // Verbs that take no object: after を they are a misreading (をある of をあるファイルに).
+    static const std::set<std::string, std::less<>> kNoObject = {"ある", "いる", "なる", "できる",
+                                                                 "おる"};
+    if (kNoObject.count(verb.base)) return false;
     if (verb.conjugation_form.starts_with("未然")) return false;
     auto turns = [&](std::size_t i) {
       if (i >= s_.size()) return false;
