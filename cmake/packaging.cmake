@@ -96,6 +96,8 @@ endforeach()
 # Bash completion, where bash-completion looks for it under the prefix.
 install(FILES ${PROJECT_SOURCE_DIR}/completion/mojak ${PROJECT_SOURCE_DIR}/completion/mojak-text
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/mojak-dict
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(CPACK_PACKAGE_NAME mojak)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -85,6 +85,8 @@ for text in "$source"/data/*.txt; do
   expected_mojak+=("usr/share/mojak/$(basename "$text" .txt).mj1")
 done
 expected_mojak+=(usr/share/mojak/avoid.words)  # the word list, beside the dictionaries
+# mojak-dict loads MeCab at run time: it adds no dependency to the package.
+expected_mojak+=(usr/bin/mojak-dict usr/share/bash-completion/completions/mojak-dict)
 lib=usr/lib/$multiarch
 expected_dev=("$lib"/cmake/mojak/mojakConfig.cmake "$lib"/cmake/mojak/mojakConfigVersion.cmake
   "$lib"/cmake/mojak/mojakTargets-release.cmake "$lib"/cmake/mojak/mojakTargets.cmake

@@ -6,6 +6,7 @@
 
 #include <mojak/mojak.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,50 @@ class MOJAK_EXPORT Analyzer {
 /// A word gets a reading when it holds a kanji and MeCab knows it. A text holding a tab, a line
 /// end, 《 or 》 is left out (it is composed without ruby). Error not_available as Analyzer.
 MOJAK_EXPORT Readings read_phrases(const Dictionary& dictionary, const AnalysisOptions& = {});
+
+/// A document that build_dictionary() reads.
+struct Source {
+  std::string name;  // as the dictionary's header names it
+  std::string text;  // UTF-8
+};
+
+/// How build_dictionary() builds.
+struct BuildOptions {
+  /// "plain" (だ・である) or "polite" (です・ます): the subject markers, conjunctive phrases,
+  /// sentence ends and settings that the dictionary takes.
+  std::string style = "plain";
+  /// At most this many phrases, 7 to 2499.
+  int limit = 2499;
+  /// Words that no phrase may hold (the installed word list, and the user's).
+  std::vector<AvoidedWord> avoid;
+  AnalysisOptions analysis;
+};
+
+/// What build_dictionary() did.
+struct BuildReport {
+  /// The phrases of each section, in file order: nouns, subject markers, adverbial phrases,
+  /// transitive predicates, noun predicates, conjunctive phrases, sentence ends.
+  std::array<int, 7> phrases{};
+  int lines = 0;      // of every source
+  int sentences = 0;  // analysed
+  /// What was left out, and why: lines of a source, or distinct phrases; every reason is
+  /// listed, in a fixed order, with 0 when nothing was left out for it.
+  struct Skipped {
+    std::string reason;
+    int count = 0;
+  };
+  std::vector<Skipped> skipped;
+  /// The checker's findings on the dictionary written (none is expected).
+  CheckReport check;
+};
+
+/// A dictionary of the phrases of \a sources, as UTF-8 text with its byte-order mark, its
+/// sections sorted by how often each phrase occurs; the same sources and options give the same
+/// bytes. Error not_available without MeCab; invalid_argument for a style or limit out of range
+/// and for sources that give no phrase to a section.
+MOJAK_EXPORT std::string build_dictionary(const std::vector<Source>& sources,
+                                          const BuildOptions& options = {},
+                                          BuildReport* report = nullptr);
 
 }  // namespace mojak
 
