@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/kana.h"
+#include "analysis/reading_fixes.h"
 #include "core/encoding.h"
 #include "core/prepared_access.h"
 #include "mojak/mojak.h"
@@ -131,6 +133,28 @@ TEST(Analyzer, MissingPartsSayWhatToInstall) {
   }
 }
 
+// A dictionary of another kind opens in MeCab too, but its fields are not IPADIC's: UniDic has
+// a word's kanji where IPADIC has its reading, so every reading would be the kanji.
+TEST(Analyzer, RefusesADictionaryWithoutIpadicFields) {
+  constexpr const char* kUnidic = "/var/lib/mecab/dic/unidic";
+  if (!analysis_built()) GTEST_SKIP() << "built without MeCab";
+  if (!std::ifstream(std::string(kUnidic) + "/dicrc")) GTEST_SKIP() << "no UniDic here";
+  AnalysisOptions options;
+  options.mecab_dictionary = kUnidic;
+  try {
+    Analyzer analyzer(options);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.code(), Error::Code::not_available);
+    const std::string message = e.what();
+    if (message.find("libmecab.so.2") != std::string::npos) GTEST_SKIP() << message;
+    EXPECT_NE(message.find(std::string("dictionary ") + kUnidic + " is not IPADIC"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("mecab-ipadic-utf8"), std::string::npos) << message;
+  }
+}
+
 // A word as the table form writes it: surface《reading》.
 std::string written(const std::vector<Word>& words) {
   std::string out;
@@ -213,6 +237,93 @@ TEST(ReadPhrases, ShippedDictionariesReadBackFromTheirTable) {
       }
     }
   }
+}
+
+// What IPADIC reads wrong is mended after it: a word it reads wrong wherever it stands, and one
+// that reads otherwise only in its context.
+TEST(ReadPhrases, MendsWhatMecabReadsWrong) {
+  std::string why;
+  if (!machine_analyzer(&why)) GTEST_SKIP() << why;
+  const Dictionary dictionary = Dictionary::parse(
+      "アパートの管理人\n子猿\n果物の実\n@\n@\n実のところ\n@\n@\nの後をついていく\n@\n@\n@\n",
+      {"mends.mj1", DictionaryEncoding::utf8});
+  const Readings readings = read_phrases(dictionary);
+  const struct {
+    int section;
+    bool joined;
+    std::string text, words;
+  } cases[] = {
+      // 管理 and its suffix 人, read かんりじん.
+      {0, false, "アパートの管理人", "[アパート][の][管理人《かんりにん》]"},
+      // A prefix and its noun (こ, さる) become one word.
+      {0, false, "子猿", "[子猿《こざる》]"},
+      // 実 is じつ in 実のところ only.
+      {0, false, "果物の実", "[果物《くだもの》][の][実《み》]"},
+      {2, false, "実のところ", "[実《じつ》][の][ところ]"},
+      {4, false, "の後をついていく", "[の][後《あと》][を][つい][て][いく]"},
+      {4, true, "の後をついていき、", "[の][後《あと》][を][つい][て][いき][、]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<Word>* words = readings.find(c.section, c.joined, c.text);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(written(*words), c.words);
+  }
+}
+
+// The mending itself, on words as MeCab might give them: a fix replaces a run of whole words
+// that spells it, and nothing else.
+TEST(ReadingFixes, ReplaceRunsOfWholeWords) {
+  const std::vector<analysis::ReadingFix> fixes = analysis::parse_reading_fixes(
+      "# a comment, then an empty line\n\n子猿《こざる》\n実《じつ》\tの\tところ\r\n", "fixes.tsv");
+  ASSERT_EQ(fixes.size(), 2u);
+  const struct {
+    std::vector<Word> words;
+    std::string mended;
+  } cases[] = {
+      {{{"子", "こ"}, {"猿", "さる"}, {"が", ""}}, "[子猿《こざる》][が]"},
+      {{{"実", "み"}, {"の", ""}, {"ところ", ""}, {"、", ""}}, "[実《じつ》][の][ところ][、]"},
+      // Twice in one text.
+      {{{"子", "こ"}, {"猿", "さる"}, {"と", ""}, {"子", "こ"}, {"猿", "さる"}},
+       "[子猿《こざる》][と][子猿《こざる》]"},
+      // Not in another context, nor inside a word, nor cut short.
+      {{{"実", "み"}, {"の", ""}, {"ところで", ""}}, "[実《み》][の][ところで]"},
+      {{{"子猿山", "こさるやま"}}, "[子猿山《こさるやま》]"},
+      {{{"実", "み"}, {"の", ""}}, "[実《み》][の]"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<Word> words = c.words;
+    analysis::apply_reading_fixes(words, fixes);
+    EXPECT_EQ(written(words), c.mended);
+  }
+}
+
+TEST(ReadingFixes, MalformedRowsNameTheirLine) {
+  const struct {
+    std::string row, fault;
+  } cases[] = {
+      {"実", "a word with a kanji and no reading"},
+      {"の《の》", "a reading on a word without a kanji"},
+      {"実《じつ》\t\tところ", "an empty word"},
+      {"実《じつ", "not closed"},
+      {"実《》", "an empty reading"},
+      {"実《じ》つ》", "a stray"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    try {
+      (void)analysis::parse_reading_fixes("# first\n" + c.row + "\n", "fixes.tsv");
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.code(), Error::Code::invalid_argument);
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("fixes.tsv:2: ", 0), 0u) << message;
+      EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+    }
+  }
+  // The table the library ships is read when the first dictionary is: it must be well formed.
+  EXPECT_FALSE(analysis::shipped_reading_fixes().empty());
 }
 
 TEST(ReadPhrases, SaysWhatToInstall) {

@@ -108,4 +108,16 @@ check _mojak_text "a.mj1 mojak.mj1 sub" mojak-text --check ""
 check _mojak_text "sub" mojak-text --che --verbose a.mj1 s
 check _mojak_text "" mojak-text --verbose ""
 check _mojak_text "" mojak-text --s ""  # --seed, --sentences or --sheets: no value to offer
+# Bash splits a level's grade:N at the ":" too, as by default: what follows the ":" is offered.
+levels="all grade:1 grade:2 grade:3 grade:4 grade:5 grade:6 joyo"
+grades="grade:1 grade:2 grade:3 grade:4 grade:5 grade:6"
+check _mojak_text "$levels" mojak-text --ruby-for = ""
+check _mojak_text "$grades" mojak-text --ruby-for = gr
+check _mojak_text "1 2 3 4 5 6" mojak-text --ruby-for = grade :
+check _mojak_text "3" mojak-text --ruby-f = grade : 3
+check _mojak_text "1 2 3 4 5 6" mojak-text --ruby-for grade :
+check _mojak_text "" mojak-text --ruby-for = grade : 7
+check _mojak_text "html" mojak-text --ruby = h
+# Where COMP_WORDBREAKS lacks the ":", the value is one word.
+check _mojak_text "$grades" mojak-text --ruby-for = grade:
 exit $failed

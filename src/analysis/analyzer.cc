@@ -210,8 +210,30 @@ struct Analyzer::Impl {
   analysis::Tagger tagger;
 };
 
+namespace {
+
+// Whether \a tagger's dictionary gives IPADIC's fields, where the Analyzer reads them: another
+// dictionary (UniDic) opens as well, but has other fields there, e.g. the kanji of a word where
+// IPADIC has its reading. A word that every IPADIC holds tells: 猫, a noun read ネコ.
+bool gives_ipadic_fields(const analysis::Tagger& tagger) {
+  const std::vector<analysis::RawMorpheme> morphemes = tagger.parse("猫");
+  if (morphemes.size() != 1 || morphemes[0].unknown) return false;
+  const std::vector<std::string>& f = morphemes[0].fields;
+  return f.size() >= 9 && f[0] == "名詞" && f[6] == "猫" && f[7] == "ネコ";
+}
+
+}  // namespace
+
 Analyzer::Analyzer(const AnalysisOptions& options)
-    : impl_(std::make_unique<Impl>(Impl{analysis::Tagger(options.mecab_dictionary)})) {}
+    : impl_(std::make_unique<Impl>(Impl{analysis::Tagger(options.mecab_dictionary)})) {
+  if (!gives_ipadic_fields(impl_->tagger)) {
+    throw Error(Error::Code::not_available,
+                "the MeCab dictionary " + options.mecab_dictionary +
+                    " is not IPADIC: its words lack IPADIC's fields (a reading after the base "
+                    "form); name IPADIC's folder, " +
+                    std::string(kMecabDictionary) + " from mecab-ipadic-utf8");
+  }
+}
 
 std::vector<Morpheme> Analyzer::parse(std::string_view utf8) const {
   if (!impl_) throw Error(Error::Code::moved_from, "the analyzer used was moved from");

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/kana.h"
+#include "analysis/reading_fixes.h"
 #include "core/dictionary.h"
 #include "core/encoding.h"
 
@@ -202,6 +203,7 @@ std::vector<PhraseReading> read_dictionary(const core::PreparedDictionary& prepa
     if (!seen.try_emplace(text, readings.size()).second) return;
     if (report) ++report->texts;
     std::vector<Word> words = read_phrase(analyzer, text, context_of(section, joined), report);
+    apply_reading_fixes(words, shipped_reading_fixes());
     readings.push_back({section, joined, std::move(text), std::move(words)});
   };
   for (int section = 0; section < core::kCategoryCount; ++section) {

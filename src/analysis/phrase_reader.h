@@ -54,7 +54,7 @@ std::vector<Word> read_phrase(const Analyzer& analyzer, std::string_view phrase,
 void follow_plain_form(std::vector<Word>& joined, const std::vector<Word>& plain);
 
 /// Every text of \a dictionary that composing writes, in section order, each distinct text of
-/// a section once.
+/// a section once, MeCab's readings mended by the shipped reading fixes.
 std::vector<PhraseReading> read_dictionary(const core::PreparedDictionary& dictionary,
                                            const Analyzer& analyzer,
                                            ReadingReport* report = nullptr);
