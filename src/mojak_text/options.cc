@@ -457,7 +457,8 @@ std::string help_text() {
          "                           grade:N (one not taught by school grade N, 1 to 6)\n"
          "      --mecab-dictionary=DIR\n"
          "                         with --ruby, the MeCab dictionary that reads the\n"
-         "                           phrases (default: " +
+         "                           phrases, with IPADIC's fields (default:\n"
+         "                           " +
          std::string(kMecabDictionary) +
          ")\n"
          "      --count-sheets[=COLSxROWS]\n"
