@@ -154,7 +154,8 @@ TEST_F(Completion, MojakTextOffersTheValuesOfTheOptionItReads) {
         for (const text::PaperName& p : text::kPaperNames) values.insert(std::string(p.name));
         return values;
       case text::kRuby:
-        for (const std::string_view form : text::kRubyFormNames) values.insert(std::string(form));
+        for (const std::string_view form : text::ruby_form_names())
+          values.insert(std::string(form));
         return values;
       case text::kRubyFor:
         for (const std::string_view level : text::kRubyLevelNames)

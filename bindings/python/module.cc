@@ -393,7 +393,7 @@ PYBIND11_MODULE(_mojak, module) {
       .value("aozora", mojak::RubyForm::aozora)
       .value("paren", mojak::RubyForm::paren);
   py::dict ruby_forms;
-  for (const std::string_view name : mojak::text::kRubyFormNames)
+  for (const std::string_view name : mojak::text::ruby_form_names())
     ruby_forms[py::str(name.data(), name.size())] = mojak::ruby_form(name);
   module.attr("RUBY_FORM_NAMES") = ruby_forms;
   module.def(

@@ -149,10 +149,15 @@ inline constexpr std::array<PaperName, 2> kPaperNames{{
     {"b4", Paper::b4, 364, 257},
 }};
 
-/// The forms that --ruby takes, as the library names them (mojak::ruby_form), and the levels
-/// that --ruby-for takes (mojak::RubyLevel::parse); the bash completion offers these.
-inline constexpr std::array<std::string_view, 4> kRubyFormNames{
-    {"html", "aozora", "paren", "none"}};
+/// The forms that --ruby takes: the library's names of them (mojak::ruby_form_name), which the
+/// bash completion offers.
+inline std::vector<std::string_view> ruby_form_names() {
+  std::vector<std::string_view> names;
+  for (int form = 0; !ruby_form_name(static_cast<RubyForm>(form)).empty(); ++form)
+    names.push_back(ruby_form_name(static_cast<RubyForm>(form)));
+  return names;
+}
+/// The levels that --ruby-for takes (mojak::RubyLevel::parse); the bash completion offers these.
 inline constexpr std::array<std::string_view, 8> kRubyLevelNames{
     {"all", "joyo", "grade:1", "grade:2", "grade:3", "grade:4", "grade:5", "grade:6"}};
 
