@@ -420,18 +420,17 @@ struct ParagraphsState {
 
   std::string_view next() {
     if (left == 0) return {};
-    if (ruby) return next_with_ruby();
     text.clear();
     switch (unit) {
       case Length::Unit::paragraphs: {
-        const core::PhraseTexts& texts = state.texts_for(encoding);
+        const core::PhraseTexts& texts = texts_to_compose();
         core::BufferSink sink{text, texts};
         state.paragraph(sink);
         --left;
         return handed(texts);
       }
       case Length::Unit::sentences: {
-        const core::PhraseTexts& texts = state.texts_for(encoding);
+        const core::PhraseTexts& texts = texts_to_compose();
         CountdownSink sink{text, texts, left};
         state.paragraph(sink);
         return handed(texts);
@@ -442,10 +441,16 @@ struct ParagraphsState {
     return {};
   }
 
+  // The texts written with ruby, which are in the encoding asked for already and count their
+  // base characters; without ruby, the dictionary's in the encoding, once they are converted.
+  const core::PhraseTexts& texts_to_compose() {
+    return ruby ? ruby->texts : state.texts_for(encoding);
+  }
+
   // A paragraph composed from texts in the encoding asked for is handed over as it is; one
   // composed in Shift-JIS is converted first when another encoding is asked for.
   std::string_view handed(const core::PhraseTexts& texts) {
-    if (!state.to_convert(texts, encoding)) return text.view();
+    if (ruby || !state.to_convert(texts, encoding)) return text.view();
     converted = state.encoded(text.view(), encoding);
     return converted;
   }
@@ -454,7 +459,8 @@ struct ParagraphsState {
     const Dictionary& dictionary = state.dictionary;
     const core::Settings& s = state.composition.settings;
     const core::PhraseTexts& shift_jis_texts = state.composition.texts;
-    const bool stand_alone = data_of(dictionary).texts_stand_alone;
+    // Texts written with ruby count their base characters, and stand alone.
+    const bool stand_alone = ruby || data_of(dictionary).texts_stand_alone;
     // A dictionary may compose nothing at all (every slot it can fill empty, and no full
     // stop); a long run of empty paragraphs shows it, where waiting would never end.
     constexpr int kEmptyParagraphLimit = 1000;
@@ -463,7 +469,7 @@ struct ParagraphsState {
       ids.clear();
       // The characters are added up text by text; texts that do not stand alone are only
       // counted whole, in Shift-JIS.
-      const core::PhraseTexts& chosen = state.texts_for(encoding);
+      const core::PhraseTexts& chosen = texts_to_compose();
       const core::PhraseTexts& texts =
           stand_alone && &chosen == &shift_jis_texts ? data_of(dictionary).counted_texts() : chosen;
       CountingSink sink{text, texts, ids};
@@ -476,62 +482,17 @@ struct ParagraphsState {
         continue;
       }
       if (count >= left) {
-        // The last paragraph is cut by the Shift-JIS characters.
+        // The last paragraph is cut by the Shift-JIS characters (of the base, with ruby: the
+        // words that it keeps whole are written with their ruby).
         std::string shift_jis;
         for (std::uint32_t id : ids) shift_jis += shift_jis_texts.text(id);
-        converted = state.encoded(core::cut_text(shift_jis, left, s.kt, s.tt), encoding);
+        const std::string cut = core::cut_text(shift_jis, left, s.kt, s.tt);
+        converted = ruby ? ruby->written_cut(ids, cut) : state.encoded(cut, encoding);
         left = 0;
         return converted;
       }
       left -= count;
       return handed(texts);
-    }
-  }
-
-  // Composing with ruby: from the texts written with it, which are in the encoding already
-  // and count their base characters.
-  std::string_view next_with_ruby() {
-    const core::PhraseTexts& texts = ruby->texts;
-    text.clear();
-    switch (unit) {
-      case Length::Unit::paragraphs: {
-        core::BufferSink sink{text, texts};
-        state.paragraph(sink);
-        --left;
-        return text.view();
-      }
-      case Length::Unit::sentences: {
-        CountdownSink sink{text, texts, left};
-        state.paragraph(sink);
-        return text.view();
-      }
-      case Length::Unit::chars:
-        break;
-    }
-    const core::Settings& s = state.composition.settings;
-    constexpr int kEmptyParagraphLimit = 1000;
-    for (int empty = 0;;) {
-      text.clear();
-      ids.clear();
-      CountingSink sink{text, texts, ids};
-      state.paragraph(sink);
-      const std::uint64_t count = sink.characters();
-      if (count == 0) {
-        if (++empty == kEmptyParagraphLimit)
-          throw Error(Error::Code::empty_text, "the dictionary composes no characters");
-        continue;
-      }
-      if (count < left) {
-        left -= count;
-        return text.view();
-      }
-      // The last paragraph is cut by its base's Shift-JIS characters, and the words it keeps
-      // whole are written with their ruby.
-      std::string shift_jis;
-      for (std::uint32_t id : ids) shift_jis += state.composition.texts.text(id);
-      converted = ruby->written_cut(ids, core::cut_text(shift_jis, left, s.kt, s.tt));
-      left = 0;
-      return converted;
     }
   }
 
@@ -571,8 +532,7 @@ std::string_view Paragraphs::next() {
 
 void compose(const Dictionary& dictionary, Length length, std::uint32_t seed, Encoding encoding,
              const std::function<void(std::string_view paragraph)>& paragraph) {
-  Paragraphs paragraphs(dictionary, length, seed, encoding);
-  while (!paragraphs.done()) paragraph(paragraphs.next());
+  compose(dictionary, length, seed, encoding, RubyOptions{}, paragraph);
 }
 
 Paragraphs::Paragraphs(Dictionary dictionary, Length length, std::uint32_t seed, Encoding encoding,
@@ -615,17 +575,7 @@ std::string compose(const Dictionary& dictionary, Length length, std::uint32_t s
 
 std::string compose(const Dictionary& dictionary, Length length, std::uint32_t seed,
                     Encoding encoding) {
-  return core::out_of_memory_as_error([&] {
-    const std::string between = in_encoding(kParagraphSeparator, encoding);
-    std::string text;
-    bool first = true;
-    compose(dictionary, length, seed, encoding, [&](std::string_view paragraph) {
-      if (!first) text += between;
-      first = false;
-      text.append(paragraph);
-    });
-    return text;
-  });
+  return compose(dictionary, length, seed, encoding, RubyOptions{});
 }
 
 }  // namespace mojak
