@@ -14,27 +14,11 @@
 #include "analysis/reading_fixes.h"
 #include "core/encoding.h"
 #include "core/prepared_access.h"
+#include "machine_analyzer.h"
 #include "mojak/mojak.h"
 
 namespace mojak {
 namespace {
-
-// The machine's analyser, or nothing (the test then skips) when this build or this machine
-// lacks MeCab or IPADIC.
-std::optional<Analyzer> machine_analyzer(std::string* why) {
-  try {
-    return Analyzer();
-  } catch (const Error& e) {
-    if (e.code() != Error::Code::not_available) throw;
-    *why = e.what();
-    return std::nullopt;
-  }
-}
-
-#define NEED_ANALYZER(name)           \
-  std::string why;                    \
-  auto name = machine_analyzer(&why); \
-  if (!name) GTEST_SKIP() << why
 
 struct Expected {
   std::string surface, pos, pos_detail1, pos_detail2, conjugation_type, conjugation_form, base,
@@ -166,20 +150,31 @@ std::string written(const std::vector<Word>& words) {
   return out;
 }
 
+// A text of a section (or its joined form), and its words as written() writes them.
+struct ReadCase {
+  int section;
+  bool joined;
+  std::string text, words;
+};
+
+void expect_read(const Readings& readings, const std::vector<ReadCase>& cases) {
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<Word>* words = readings.find(c.section, c.joined, c.text);
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(written(*words), c.words);
+  }
+}
+
 TEST(ReadPhrases, ReadsEachTextInItsSectionsContext) {
-  std::string why;
-  if (!machine_analyzer(&why)) GTEST_SKIP() << why;
+  NEED_ANALYZER(analyzer);
   const Dictionary dictionary = Dictionary::parse(
       "白鳥\n東京都\n白い 猫\n彁\n猫《ねこ》\n@\n"
       "たちは\n@\n夕方から\n@\n太鼓を叩く\n@\nと向き合う\n@\nので、\n@\nに違いない\n@\n",
       {"readings.mj1", DictionaryEncoding::utf8});
   const Readings readings = read_phrases(dictionary);
   // Worked out with `mecab -d /var/lib/mecab/dic/ipadic-utf8` on each text in its sentence.
-  const struct {
-    int section;
-    bool joined;
-    std::string text, words;
-  } cases[] = {
+  const std::vector<ReadCase> cases = {
       // Alone, IPADIC takes 白鳥 for a family name (しらとり); as a subject it is the bird.
       {0, false, "白鳥", "[白鳥《はくちょう》]"},
       // A suffix reads as one word with its noun.
@@ -197,22 +192,16 @@ TEST(ReadPhrases, ReadsEachTextInItsSectionsContext) {
       {5, false, "ので、", "[ので][、]"},
       {6, false, "に違いない", "[に][違い《ちがい》][ない]"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const std::vector<Word>* words = readings.find(c.section, c.joined, c.text);
-    ASSERT_NE(words, nullptr);
-    EXPECT_EQ(written(*words), c.words);
-  }
+  expect_read(readings, cases);
   // A text that the table form cannot hold is left out, and nothing else is read.
   EXPECT_EQ(readings.find(0, false, "猫《ねこ》"), nullptr);
-  EXPECT_EQ(readings.size(), std::size(cases));
+  EXPECT_EQ(readings.size(), cases.size());
 }
 
 // The page and the npm package read the shipped dictionaries' readings back from their table:
 // every text read must come back, the same.
 TEST(ReadPhrases, ShippedDictionariesReadBackFromTheirTable) {
-  std::string why;
-  if (!machine_analyzer(&why)) GTEST_SKIP() << why;
+  NEED_ANALYZER(analyzer);
   for (const char* path : {MOJAK_SHIPPED_DICTIONARY, MOJAK_POLITE_DICTIONARY}) {
     SCOPED_TRACE(path);
     const Dictionary dictionary = Dictionary::load(path);
@@ -242,17 +231,12 @@ TEST(ReadPhrases, ShippedDictionariesReadBackFromTheirTable) {
 // What IPADIC reads wrong is mended after it: a word it reads wrong wherever it stands, and one
 // that reads otherwise only in its context.
 TEST(ReadPhrases, MendsWhatMecabReadsWrong) {
-  std::string why;
-  if (!machine_analyzer(&why)) GTEST_SKIP() << why;
+  NEED_ANALYZER(analyzer);
   const Dictionary dictionary = Dictionary::parse(
       "アパートの管理人\n子猿\n果物の実\n@\n@\n実のところ\n@\n@\nの後をついていく\n@\n@\n@\n",
       {"mends.mj1", DictionaryEncoding::utf8});
   const Readings readings = read_phrases(dictionary);
-  const struct {
-    int section;
-    bool joined;
-    std::string text, words;
-  } cases[] = {
+  const std::vector<ReadCase> cases = {
       // 管理 and its suffix 人, read かんりじん.
       {0, false, "アパートの管理人", "[アパート][の][管理人《かんりにん》]"},
       // A prefix and its noun (こ, さる) become one word.
@@ -263,12 +247,7 @@ TEST(ReadPhrases, MendsWhatMecabReadsWrong) {
       {4, false, "の後をついていく", "[の][後《あと》][を][つい][て][いく]"},
       {4, true, "の後をついていき、", "[の][後《あと》][を][つい][て][いき][、]"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const std::vector<Word>* words = readings.find(c.section, c.joined, c.text);
-    ASSERT_NE(words, nullptr);
-    EXPECT_EQ(written(*words), c.words);
-  }
+  expect_read(readings, cases);
 }
 
 // The mending itself, on words as MeCab might give them: a fix replaces a run of whole words

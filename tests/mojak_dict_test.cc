@@ -12,6 +12,7 @@
 
 #include "analysis/build_dictionary.h"
 #include "core/encoding.h"
+#include "machine_analyzer.h"
 #include "mojak/analysis.h"
 #include "mojak_dict_checks.h"
 #include "program_run.h"
@@ -27,21 +28,6 @@ std::string fixture(const std::string& name) {
   EXPECT_TRUE(file) << "cannot read fixture " << name;
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
-
-std::optional<Analyzer> machine_analyzer(std::string* why) {
-  try {
-    return Analyzer();
-  } catch (const Error& e) {
-    if (e.code() != Error::Code::not_available) throw;
-    *why = e.what();
-    return std::nullopt;
-  }
-}
-
-#define NEED_ANALYZER(name)           \
-  std::string why;                    \
-  auto name = machine_analyzer(&why); \
-  if (!name) GTEST_SKIP() << why
 
 int total(const BuildReport& r) {
   int n = 0;
