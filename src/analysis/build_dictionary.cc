@@ -318,6 +318,21 @@ class Finder {
 }  // namespace
 
 const StylePhrases& style_phrases(std::string_view style) {
+  // The settings of both styles, which differ in how often a sentence end is written (the line
+  // \a sentence_ends).
+  const auto settings = [](const char* sentence_ends) {
+    return std::vector<std::string>{"/MN1 ' 一文の節の数の下限",
+                                    "/MX3 ' 一文の節の数の上限",
+                                    "/SN5 ' 一段落の文の数",
+                                    "/RC3 ' 同じ語句を続けて使わない強さ",
+                                    "/SC60 ' 二つ目からの節で主語を省く割合",
+                                    "/SH80 ' 副詞句を省く割合",
+                                    "/JT55 ' 述語を他動詞にする割合",
+                                    "/SZ35 ' 節を接続句でつなぐ割合",
+                                    sentence_ends,
+                                    "/KT\"。\" ' 句点",
+                                    "/TT\"、\" ' 読点"};
+  };
   // Every conjunctive phrase and sentence end follows any predicate of a built dictionary as it
   // stands: a verb, an adjective, ない, or だ. So none begins with ので, のだ or ようだ, which
   // だ does not take.
@@ -341,11 +356,7 @@ const StylePhrases& style_phrases(std::string_view style) {
        "と記されている",   "と決められている", "と考えてよい",     "と推測される",
        "と判断される",     "と理解されている", "ということになる", "と述べられている",
        "と認められる",     "と仮定される",     "と見てよい"},
-      {"/MN1 ' 一文の節の数の下限", "/MX3 ' 一文の節の数の上限", "/SN5 ' 一段落の文の数",
-       "/RC3 ' 同じ語句を続けて使わない強さ", "/SC60 ' 二つ目からの節で主語を省く割合",
-       "/SH80 ' 副詞句を省く割合", "/JT55 ' 述語を他動詞にする割合",
-       "/SZ35 ' 節を接続句でつなぐ割合", "/BM30 ' 文末句を付ける割合", "/KT\"。\" ' 句点",
-       "/TT\"、\" ' 読点"},
+      settings("/BM30 ' 文末句を付ける割合"),
       "普通体"};
   // Polite text is polite by its sentence ends alone, and every sentence takes one: a clause
   // that runs on stays in its plain form, as polite Japanese writes it.
@@ -391,12 +402,7 @@ const StylePhrases& style_phrases(std::string_view style) {
        "と記されています",   "と決められています", "と考えてよいでしょう", "と推測されます",
        "と判断されます",     "と理解されています", "ということになります", "と述べられています",
        "と認められます",     "と仮定されます",     "と見てよいでしょう"},
-      {"/MN1 ' 一文の節の数の下限", "/MX3 ' 一文の節の数の上限", "/SN5 ' 一段落の文の数",
-       "/RC3 ' 同じ語句を続けて使わない強さ", "/SC60 ' 二つ目からの節で主語を省く割合",
-       "/SH80 ' 副詞句を省く割合", "/JT55 ' 述語を他動詞にする割合",
-       "/SZ35 ' 節を接続句でつなぐ割合",
-       "/BM100 ' 文末句を付ける割合: どの文も丁寧な文末句で終わる", "/KT\"。\" ' 句点",
-       "/TT\"、\" ' 読点"},
+      settings("/BM100 ' 文末句を付ける割合: どの文も丁寧な文末句で終わる"),
       "です・ます調"};
   if (style == "plain") return kPlain;
   if (style == "polite") return kPolite;
